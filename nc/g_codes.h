@@ -1,0 +1,14 @@
+// The G words of a block: a table of G numbers per dialect (default, OSP, HEIDENHAIN),
+// each row naming the handler that applies the code to the modal state. The first row
+// whose range holds the number and whose dialects hold the current one is taken; G
+// numbers without a row have no effect.
+#pragma once
+
+#include "nc/block_scan.h"
+
+// Reads the G word at scan.pos (on the "G") and applies it.
+void interpret_g_word(BlockScan& scan);
+
+// Finishes a G68 rotation definition at the end of its block (default angle, plane axes,
+// sine and cosine, stacking rules, transform state).
+void finish_rotation_definition();
