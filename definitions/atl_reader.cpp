@@ -5,7 +5,6 @@
 
 #include "definitions/definition_files.h"
 #include "definitions/text_syntax.h"
-#include "definitions/tool_shape_math.h"
 #include "definitions/tool_table.h"
 #include "platform/text_file.h"
 

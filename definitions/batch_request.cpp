@@ -3,4 +3,6 @@
 
 BatchRequest batch_request;
 
-void reset_batch_request() { batch_request = BatchRequest{}; }
+void reset_batch_request() {
+    batch_request = BatchRequest{};
+}

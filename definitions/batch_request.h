@@ -20,43 +20,43 @@ struct BatchRequest {
     std::string settings_file = "kirnex.ini";  // the settings file to read
     std::string colour_file;                   // colour file read after the settings
     int colour_file_given = 0;
-    std::string tool_file;                     // in place of [Table] TOOL_TABLE
+    std::string tool_file;  // in place of [Table] TOOL_TABLE
     int tool_file_given = 0;
-    int start_tool = 0;                        // > 0: made current after the tool file
-    std::string controller_file;               // in place of [Table] CONTROLLER_TABLE
+    int start_tool = 0;           // > 0: made current after the tool file
+    std::string controller_file;  // in place of [Table] CONTROLLER_TABLE
     int controller_file_given = 0;
-    std::string machine_file;                  // in place of [Table] MACHINE_TABLE
+    std::string machine_file;  // in place of [Table] MACHINE_TABLE
     int machine_file_given = 0;
-    std::string model_file;                    // workpiece model to load
+    std::string model_file;  // workpiece model to load
     int model_given = 0;
-    int block_given = 0;                       // a block by its corners (into BlockBox)
-    std::string reference_model_file;          // basic model; BASIC MODEL/DMF not read
+    int block_given = 0;               // a block by its corners (into BlockBox)
+    std::string reference_model_file;  // basic model; BASIC MODEL/DMF not read
     std::string merge_model_file;
     std::string output_file;
-    int output_type = OUTPUT_NONE;             // OUTPUT_*
+    int output_type = OUTPUT_NONE;  // OUTPUT_*
     std::string nc_file;
     int nc_given = 0;
-    int run_mode = -1;                         // -1 none, 0..7
+    int run_mode = -1;  // -1 none, 0..7
     int fast_run = 0;
-    int sim_plugin = 0;                        // 1..3: simulation plug-in
+    int sim_plugin = 0;  // 1..3: simulation plug-in
     int quiet_tool_log = 0;
     int quiet_check_logs = 0;
     int exit_code_mode = 0;
-    int report_variant = 0;                    // 0, 1, 5, 6
+    int report_variant = 0;  // 0, 1, 5, 6
     int report_after_run = 0;
-    int offset_code = 0;                       // pending offset: 1, 2, 3, 11, 12, 21, 22, 23
-    float offset_value = 0.0f;                 // mm; OFFSET VALUE is then not read
-    int merge_mode = 0;                        // 1 keep higher, -1 keep lower
-    int move_mode = 0;                         // 1 shift, 2 minimum corner to a position
-    double move_vector[3] = {0.0, 0.0, 0.0};   // mm
-    int rotate_mode = 0;                       // 1..5
-    int paint_mode = 0;                        // 1 paint all, 2 strip paint
-    int pen_strip = 0;                         // pen 1..7, 8 all pens
-    int modifier_command = 0;                  // model-modifier plug-in 1..3
-    int difference_pending = 0;                // difference keys of [Define] not read
-    int control_point_given = 0;               // CONTROL POINT not read
-    int window_place_given = 0;                // [Save] X, Y, HEIGHT, WIDE, SCREENS not read
-    int batch_mode = 0;                        // copied to the process-wide batch switch
+    int offset_code = 0;                      // pending offset: 1, 2, 3, 11, 12, 21, 22, 23
+    float offset_value = 0.0f;                // mm; OFFSET VALUE is then not read
+    int merge_mode = 0;                       // 1 keep higher, -1 keep lower
+    int move_mode = 0;                        // 1 shift, 2 minimum corner to a position
+    double move_vector[3] = {0.0, 0.0, 0.0};  // mm
+    int rotate_mode = 0;                      // 1..5
+    int paint_mode = 0;                       // 1 paint all, 2 strip paint
+    int pen_strip = 0;                        // pen 1..7, 8 all pens
+    int modifier_command = 0;                 // model-modifier plug-in 1..3
+    int difference_pending = 0;               // difference keys of [Define] not read
+    int control_point_given = 0;              // CONTROL POINT not read
+    int window_place_given = 0;               // [Save] X, Y, HEIGHT, WIDE, SCREENS not read
+    int batch_mode = 0;                       // copied to the process-wide batch switch
     int batch_pending = 0;
     // The -P values: mm, 0 when not given. The settings reader takes a non-zero value in
     // place of PITCH(WORK) or PITCH(MOVE), whose keys are then not read.

@@ -53,7 +53,9 @@ bool is_settable_colour(int index) {
     return index >= 0 && index < COLOR_COUNT && index != COLOR_EFFECTIVE_TOOL_TOP;
 }
 
-void reset_color_table() { color_table = default_color_table(); }
+void reset_color_table() {
+    color_table = default_color_table();
+}
 
 void copy_colors_to_pending() {
     for (int i = 0; i < COLOR_COUNT; ++i)

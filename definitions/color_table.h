@@ -44,9 +44,15 @@ constexpr Colour make_colour(int red, int green, int blue) {
     return static_cast<Colour>(red) | (static_cast<Colour>(green) << 8) |
            (static_cast<Colour>(blue) << 16);
 }
-constexpr int colour_red(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int colour_green(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int colour_blue(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int colour_red(Colour c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int colour_green(Colour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int colour_blue(Colour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 struct ColorTable {
     Colour colors[COLOR_COUNT] = {};   // live colours, COLOR_* indices

@@ -3,8 +3,8 @@
 // longer of two keys with a common beginning (WORK COLOR2, WORK COLOR) comes first.
 #include "definitions/colour_file.h"
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 
 #include "definitions/definition_files.h"
 #include "definitions/text_syntax.h"
@@ -46,7 +46,9 @@ constexpr ColourKeyRow COLOUR_FILE_KEYS[] = {
     {"PEN1 COLOR", COLOR_PEN1},
 };
 
-int channel_of(double value) { return std::clamp(truncate_to_int(value), 0, 255); }
+int channel_of(double value) {
+    return std::clamp(truncate_to_int(value), 0, 255);
+}
 
 std::string without_line_end(const std::string& text) {
     std::string value = text;

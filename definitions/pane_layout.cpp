@@ -8,7 +8,9 @@ namespace {
 
 constexpr int ROW = 15;
 
-PaneRect rect(int left, int top, int right, int bottom) { return PaneRect{left, top, right, bottom}; }
+PaneRect rect(int left, int top, int right, int bottom) {
+    return PaneRect{left, top, right, bottom};
+}
 
 void lay_out_control_point(PaneLayout& p) {
     p.controller_name = rect(5, 5, 135, 20);

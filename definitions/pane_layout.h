@@ -11,15 +11,15 @@ struct PaneRect {
 
 constexpr int STATUS_COLUMN_WIDTH = 140;
 constexpr int NC_STRIP_HEIGHT = 15;
-constexpr int NC_STRIP_SPLIT = 220;      // x where the NC label ends and the text begins
+constexpr int NC_STRIP_SPLIT = 220;  // x where the NC label ends and the text begins
 constexpr int MEASURED_ROWS = 12;
 constexpr int WORKPIECE_ROWS = 7;
 
 struct PaneLayout {
-    PaneRect status_column;              // bottom follows the client bottom
+    PaneRect status_column;  // bottom follows the client bottom
     PaneRect controller_name;
     PaneRect control_point_heading;
-    PaneRect plus_buttons[3];            // X, Y, Z
+    PaneRect plus_buttons[3];  // X, Y, Z
     PaneRect minus_buttons[3];
     PaneRect axis_letters[3];
     PaneRect position_values[3];
@@ -38,9 +38,9 @@ struct PaneLayout {
     PaneRect measured_values[MEASURED_ROWS];  // rows 1..11 only
     PaneRect workpiece_labels[WORKPIECE_ROWS];
     PaneRect workpiece_values[WORKPIECE_ROWS];
-    PaneRect nc_label;                   // (140, 0, split, 15)
-    PaneRect nc_text;                    // (split, 0, client right, 15)
-    int nc_split = NC_STRIP_SPLIT;       // pixels
+    PaneRect nc_label;              // (140, 0, split, 15)
+    PaneRect nc_text;               // (split, 0, client right, 15)
+    int nc_split = NC_STRIP_SPLIT;  // pixels
 };
 
 extern PaneLayout pane_layout;

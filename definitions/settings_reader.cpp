@@ -71,8 +71,8 @@ void locate_settings_file() {
         where.settings_path = join_path(where.program_folder, name);
 
     const std::string local_help = join_path(where.current_folder, HELP_FILE);
-    where.help_file = opens_for_reading(local_help) ? local_help
-                                                    : join_path(where.program_folder, HELP_FILE);
+    where.help_file =
+        opens_for_reading(local_help) ? local_help : join_path(where.program_folder, HELP_FILE);
 }
 
 // A folder key: its value, or the current folder when the key is missing.
@@ -97,8 +97,8 @@ std::string definition_file_name(const char* key, const char* fallback, int give
 void read_table_files() {
     const BatchRequest& cmd = batch_request;
     const SettingsFolders& dirs = settings.folders;
-    definition_files.tool.name = definition_file_name(
-        "TOOL_TABLE", "atc.ttl", cmd.tool_file_given, cmd.tool_file, dirs.ttl_dir);
+    definition_files.tool.name = definition_file_name("TOOL_TABLE", "atc.ttl", cmd.tool_file_given,
+                                                      cmd.tool_file, dirs.ttl_dir);
     definition_files.controller.name =
         definition_file_name("CONTROLLER_TABLE", "hanuc.ctl", cmd.controller_file_given,
                              cmd.controller_file, dirs.ctl_dir);

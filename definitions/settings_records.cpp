@@ -4,4 +4,6 @@
 Settings settings;
 EditorRewriteHooks editor_rewrite_hooks;
 
-void reset_settings() { settings = Settings{}; }
+void reset_settings() {
+    settings = Settings{};
+}

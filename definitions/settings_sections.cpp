@@ -52,7 +52,9 @@ int save_level_of(const std::string& value) {
 }
 
 // One byte, clamped to 0..255.
-unsigned char as_byte(int value) { return static_cast<unsigned char>(std::clamp(value, 0, 255)); }
+unsigned char as_byte(int value) {
+    return static_cast<unsigned char>(std::clamp(value, 0, 255));
+}
 
 // Hands an editor text to a plug-in hook through a 256-byte buffer. A text that does not
 // fit the buffer is not handed over. Returns 1 when the hook ran.
@@ -106,9 +108,11 @@ void read_outputdata_section() {
     out.create_mode_length = settings_word("OUTPUTdata", "CREATE MODE(LENGTH)", "NEW", APPEND, 0);
     out.create_mode_verify = settings_word("OUTPUTdata", "CREATE MODE(VERIFY)", "NEW", APPEND, 0);
     static constexpr ValueWord LENGTH_NAMING[] = {{"FIXED", 1}, {"AUTO", 2}};
-    out.naming_mode_length = settings_word("OUTPUTdata", "NAMING MODE(LENGTH)", "NO", LENGTH_NAMING, 0);
+    out.naming_mode_length =
+        settings_word("OUTPUTdata", "NAMING MODE(LENGTH)", "NO", LENGTH_NAMING, 0);
     static constexpr ValueWord VERIFY_NAMING[] = {{"AUTO", 2}};
-    out.naming_mode_verify = settings_word("OUTPUTdata", "NAMING MODE(VERIFY)", "FIXED", VERIFY_NAMING, 1);
+    out.naming_mode_verify =
+        settings_word("OUTPUTdata", "NAMING MODE(VERIFY)", "FIXED", VERIFY_NAMING, 1);
     static constexpr ValueWord MACHINE_TYPES[] = {{"LATHE", 2}};
     out.machine_type = settings_word("OUTPUTdata", "MACHINE TYPE", "MC", MACHINE_TYPES, 1);
 }
@@ -132,9 +136,12 @@ void read_optimize_section() {
     opt.opt_nc = settings_word("Optimize", "OPT-NC", "OPEN", OPT_NC, 2);
     opt.opt_nc_name_mode = settings_word("Optimize", "OPT-NC NAME MODE", "FIXED", AUTO_1, 0);
     opt.opt_nc_suffix = settings_text("Optimize", "OPT-NC SUFFIX", "ONC");
-    opt.v_approach = static_cast<float>(value_to_double(settings_text("Optimize", "V-APPROACH", "0.1")));
-    opt.escape_width = static_cast<float>(value_to_double(settings_text("Optimize", "ESCAPE-WIDTH", "0.0")));
-    opt.escape_height = static_cast<float>(value_to_double(settings_text("Optimize", "ESCAPE-HEIGHT", "3.0")));
+    opt.v_approach =
+        static_cast<float>(value_to_double(settings_text("Optimize", "V-APPROACH", "0.1")));
+    opt.escape_width =
+        static_cast<float>(value_to_double(settings_text("Optimize", "ESCAPE-WIDTH", "0.0")));
+    opt.escape_height =
+        static_cast<float>(value_to_double(settings_text("Optimize", "ESCAPE-HEIGHT", "3.0")));
     settings.folders.opt_nc_dir = folder_or("Optimize", "Target_OPT-NCdir", "");
     settings.folders.cut_data_dir = folder_or("Optimize", "Target_CUT-DATAdir", "");
     static constexpr ValueWord OFF_0[] = {{"OFF", 0}};
@@ -196,7 +203,8 @@ void read_save_section() {
 
 void read_sync_section() {
     SyncSettings& sync = settings.sync;
-    static constexpr ValueWord SYNC_MODES[] = {{"SYNC", SYNC_MODE_SYNC}, {"MAPFILE", SYNC_MODE_MAPFILE}};
+    static constexpr ValueWord SYNC_MODES[] = {{"SYNC", SYNC_MODE_SYNC},
+                                               {"MAPFILE", SYNC_MODE_MAPFILE}};
     sync.sync_mode = as_byte(settings_word("Sync", "SYNC MODE", "NO", SYNC_MODES, SYNC_MODE_NONE));
     sync.share_name = settings_limited_text("Sync", "SHARE NAME", "KIRNEXSYNC",
                                             SYNC_SHARE_NAME_MAX_CHARS, sync.share_name);

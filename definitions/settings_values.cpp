@@ -17,7 +17,9 @@ int settings_int(const char* section, const char* key, int fallback) {
     return platform::profile_get_int(section, key, fallback, settings.location.settings_path);
 }
 
-double value_to_double(const std::string& value) { return std::strtod(value.c_str(), nullptr); }
+double value_to_double(const std::string& value) {
+    return std::strtod(value.c_str(), nullptr);
+}
 
 int value_to_int(const std::string& value) {
     const long long n = std::strtoll(value.c_str(), nullptr, 10);
@@ -42,10 +44,9 @@ std::string settings_limited_text(const char* section, const char* key, const ch
     std::string text = settings_text(section, key, fallback);
     if (utf8_char_count(text) <= max_chars) return text;
     const std::string n = std::to_string(max_chars);
-    show_definition_message(
-        "Settings file: the value of [" + std::string(section) + "] " + key +
-            " is longer than " + n + " characters and is not used.",
-        "設定ファイル: [" + std::string(section) + "] " + key + " の値が" + n +
-            "文字を超えているため使用しません。");
+    show_definition_message("Settings file: the value of [" + std::string(section) + "] " + key +
+                                " is longer than " + n + " characters and is not used.",
+                            "設定ファイル: [" + std::string(section) + "] " + key + " の値が" + n +
+                                "文字を超えているため使用しません。");
     return current;
 }

@@ -14,8 +14,8 @@ int set_shading_light(double x, double y, double z) {
     light.vector[0] = x / length;
     light.vector[1] = y / length;
     light.vector[2] = z / length;
-    const double r = std::sqrt(light.vector[0] * light.vector[0] +
-                               light.vector[1] * light.vector[1]);
+    const double r =
+        std::sqrt(light.vector[0] * light.vector[0] + light.vector[1] * light.vector[1]);
     constexpr double DEGREES = 180.0 / std::numbers::pi;
     if (r == 0.0) {
         light.azimuth = 0.0;
@@ -28,4 +28,6 @@ int set_shading_light(double x, double y, double z) {
     return 1;
 }
 
-void reset_shading_light() { shading_light = ShadingLight{}; }
+void reset_shading_light() {
+    shading_light = ShadingLight{};
+}

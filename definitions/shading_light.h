@@ -5,10 +5,10 @@
 
 struct ShadingLight {
     double vector[3] = {0.0, 0.0, 1.0};  // unit vector toward the light
-    double azimuth = 0.0;      // degrees, 0..360, from +X toward +Y
-    double elevation = 0.0;    // degrees, asin of the vector's horizontal length
-    double drag_azimuth = 0.0;    // degrees, view-relative azimuth while dragging
-    double drag_elevation = 0.0;  // degrees, view-relative elevation while dragging
+    double azimuth = 0.0;                // degrees, 0..360, from +X toward +Y
+    double elevation = 0.0;              // degrees, asin of the vector's horizontal length
+    double drag_azimuth = 0.0;           // degrees, view-relative azimuth while dragging
+    double drag_elevation = 0.0;         // degrees, view-relative elevation while dragging
 };
 
 extern ShadingLight shading_light;

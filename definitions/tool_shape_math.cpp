@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -40,15 +39,4 @@ float radius_tool_flat_width(float D, float R, float h) {
         w = std::sqrt(std::max(0.0, static_cast<double>(R) * R - d * d));
     }
     return static_cast<float>(D / 2.0 - R - w);
-}
-
-int truncate_to_int(double v) {
-    if (!(v == v)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (v <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(v);
 }

@@ -19,6 +19,3 @@ void taper_tool_limit(float D, float R, float A, float B, float h, float& limit)
 // Flat width D/2 - R - w of a radius form tool with corner height h, where w is the half
 // chord of the corner arc at the height h (R itself when R <= h).
 float radius_tool_flat_width(float D, float R, float h);
-
-// v truncated toward zero; NaN gives 0 and values beyond the int range the nearest bound.
-int truncate_to_int(double v);

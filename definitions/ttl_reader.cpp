@@ -17,7 +17,6 @@
 #include "definitions/plugin_tool_state.h"
 #include "definitions/text_syntax.h"
 #include "definitions/tool_selection.h"
-#include "definitions/tool_shape_math.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_keywords.h"
 #include "platform/switches.h"

@@ -14,6 +14,13 @@
 
 namespace {
 
+// A word in least units of `unit` (degrees, scale factors): as written with a decimal
+// point or under DECIMAL POINT NORMAL, else divided by unit. pos is not moved.
+double unit_word(const BlockScan& scan, int unit) {
+    if (controller_definition.decimal_point_mode == 3) return parse_word_divided(scan.pos, scan.text, 1.0);
+    return parse_word_divided(scan.pos, scan.text, unit);
+}
+
 bool rotation_being_defined() {
     const CoordinateTransform& t = coordinate_transform;
     return t.rotation_state == ROTATION_DEFINING && t.rotation_count < MAX_ROTATIONS;
@@ -128,7 +135,7 @@ void interpret_arc_centre_word(int a, BlockScan& scan) {
     int dialect = controller_definition.dialect;
     if (m.g_code == 51) {
         if (dialect == DIALECT_DEFAULT) {
-            t.axis_factors[a] = parse_word_divided(scan.pos, scan.text, controller_definition.scale_unit);
+            t.axis_factors[a] = unit_word(scan, controller_definition.scale_unit);
         } else if (dialect == DIALECT_OSP) {
             t.axis_factors[a] = parse_word_value(scan.pos, scan.text);
         }
@@ -155,7 +162,7 @@ void interpret_r_word(BlockScan& scan) {
     if (scan.rotation_words_ignored) return;
     if (rotation_being_defined()) {
         coordinate_transform.rotations[coordinate_transform.rotation_count].angle =
-            parse_word_divided(scan.pos, scan.text, controller_definition.angle_unit);
+            unit_word(scan, controller_definition.angle_unit);
         return;
     }
     if (interpret_cycle_r_level(scan)) return;

@@ -43,7 +43,15 @@ void interpret_cycle_k_word(BlockScan& scan) { int_after_letter(scan); }
 
 void interpret_osp_call(BlockScan& scan) { scan.ended = 1; }
 
-void interpret_p_word(BlockScan& scan) { value_after_letter(scan); }
+// G30 P n picks reference point n (1..4); any other number leaves ref_point as it was.
+void interpret_p_word(BlockScan& scan) {
+    if (nc_modal_state.g_code != 30) {
+        value_after_letter(scan);
+        return;
+    }
+    int n = int_after_letter(scan);
+    if (n >= 1 && n <= REF_POINT_COUNT) nc_modal_state.ref_point = n - 1;
+}
 
 void interpret_q_word(BlockScan& scan) {
     ++scan.pos;

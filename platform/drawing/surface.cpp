@@ -3,6 +3,7 @@
 #include "platform/drawing/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -36,6 +37,25 @@ int set_surface_pixel(Surface& s, int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
     s.row(y)[x] = color;
     return 1;
+}
+
+void copy_surface_pixels(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy,
+                         int w, int h) {
+    // Trim the block to the source, then to the destination, moving both corners together.
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    w = std::min({w, src.width - sx, dst.width - dx});
+    h = std::min({h, src.height - sy, dst.height - dy});
+    if (w <= 0 || h <= 0) return;
+    // Rows go bottom-up when the block moves down inside one surface, so no row is read after
+    // it was overwritten; memmove handles the overlap within a row.
+    bool upward = &dst == &src && dy > sy;
+    for (int i = 0; i < h; ++i) {
+        int k = upward ? h - 1 - i : i;
+        std::memmove(dst.row(dy + k) + dx, src.row(sy + k) + sx, std::size_t(w) * sizeof(std::uint32_t));
+    }
 }
 
 }  // namespace platform

@@ -50,4 +50,10 @@ Color surface_pixel(const Surface& s, int x, int y);
 // Sets the pixel at (x, y) when it lies inside the surface; returns 1 if written, else 0.
 int set_surface_pixel(Surface& s, int x, int y, Color color);
 
+// Copies the w x h block whose top-left is (sx, sy) in `src` to (dx, dy) in `dst`, pixel for
+// pixel. Parts of the block outside either surface are left out; `src` and `dst` may be the
+// same surface, even with overlapping blocks.
+void copy_surface_pixels(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy,
+                         int w, int h);
+
 }  // namespace platform

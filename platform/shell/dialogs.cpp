@@ -26,9 +26,34 @@ void control_changed(WindowId dialog, DialogControl& c) {
     if (WindowRecord* w = find_window(dialog)) shell_backend.control_changed(*w, c);
 }
 
+// The message that carries a posted user action (registered on first use).
+unsigned user_action_message() { return register_window_message("KIRNEX_CONTROL_ACTION"); }
+
+void run_user_action(WindowId dialog, int id, LParam lparam) {
+    int value = static_cast<int>(lparam >> 8);
+    switch (static_cast<UserAction>(lparam & 0xFF)) {
+        case UserAction::click:
+            user_click(dialog, id);
+            break;
+        case UserAction::edit:
+            if (DialogControl* c = find_control(dialog, id)) user_edit_text(dialog, id, c->text);
+            break;
+        case UserAction::spin:
+            user_spin(dialog, id, value);
+            break;
+        case UserAction::select_tab:
+            user_select_tab(dialog, id, value);
+            break;
+    }
+}
+
 // The window procedure of every dialog: the dialog procedure first, then the defaults a
 // dialog has (closing it is pressing Cancel).
 LResult dialog_window_proc(WindowId window, unsigned message, WParam wparam, LParam lparam) {
+    if (message == user_action_message()) {
+        run_user_action(window, static_cast<int>(wparam), lparam);
+        return 0;
+    }
     DialogInstance* d = find_dialog(window);
     if (message == WM_DESTROY && d) {
         if (d->dialog_proc) d->dialog_proc(window, message, wparam, lparam);
@@ -325,6 +350,16 @@ int user_select_tab(WindowId dialog, int id, int index) {
     ControlNotify n{dialog, id, TCN_SELCHANGE, 0, index};
     send_message(dialog, WM_NOTIFY, static_cast<WParam>(id), reinterpret_cast<LParam>(&n));
     return 1;
+}
+
+int post_user_action(WindowId dialog, int id, UserAction action, int value) {
+    if (!find_dialog(dialog)) return 0;
+    LParam lp = static_cast<LParam>(static_cast<int>(action)) | (static_cast<LParam>(value) << 8);
+    return post_message(dialog, user_action_message(), static_cast<WParam>(id), lp);
+}
+
+void store_user_text(WindowId dialog, int id, const std::string& text) {
+    if (DialogControl* c = find_control(dialog, id)) c->text = text;
 }
 
 Rect dialog_units_to_pixels(int x, int y, int width, int height) {

@@ -166,6 +166,14 @@ int user_edit_text(WindowId dialog, int id, const std::string& text);
 int user_spin(WindowId dialog, int id, int delta);
 int user_select_tab(WindowId dialog, int id, int index);
 
+// The same actions posted to the dialog, for backends that learn of them inside their own
+// event handling: the action is carried out when the message loop reaches it. An edit
+// action takes the text the control holds by then (the backend stores it with
+// store_user_text first).
+enum class UserAction { click = 1, edit = 2, spin = 3, select_tab = 4 };
+int post_user_action(WindowId dialog, int id, UserAction action, int value = 0);
+void store_user_text(WindowId dialog, int id, const std::string& text);
+
 // A dialog-unit rectangle in pixels.
 Rect dialog_units_to_pixels(int x, int y, int width, int height);
 

@@ -3,6 +3,7 @@
 
 #include "platform/shell/backend.h"
 #include "platform/shell/dialogs.h"
+#include "platform/shell/drop_files.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/messages.h"
@@ -48,6 +49,7 @@ void reset_shell() {
     reset_messages();
     reset_keys();
     reset_modules();
+    reset_drop_files();
     reset_headless();
     reset_shell_clock();
     use_headless_backend(HeadlessOptions{});

@@ -64,12 +64,14 @@ std::size_t build_level(MenuId menu, const MenuRow* rows, std::size_t count, std
         if (r.level != level) return count + 1;
         MenuItem it = item_from_row(r);
         ++i;
-        if (r.kind == MenuRowKind::popup) {
-            it.submenu = new_menu(false);
-            i = build_level(it.submenu, rows, count, i, level + 1);
+        MenuId sub = r.kind == MenuRowKind::popup ? new_menu(false) : 0;
+        it.submenu = sub;
+        // Attached before it is filled, so a failure further down is destroyed with it.
+        find_menu(menu)->items.push_back(it);
+        if (sub) {
+            i = build_level(sub, rows, count, i, level + 1);
             if (i > count) return i;
         }
-        find_menu(menu)->items.push_back(it);
     }
     return i;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/drawing/pixel_rect.h"
+
 namespace platform {
 
 using WindowId = std::uint32_t;  // 0: no window
@@ -16,22 +18,14 @@ using LResult = std::intptr_t;
 // A window procedure: window, message number, the two parameters; returns the result.
 using WindowProc = LResult (*)(WindowId window, unsigned message, WParam wparam, LParam lparam);
 
-struct Point {
-    int x = 0;  // pixels
-    int y = 0;  // pixels
-};
-
-// A rectangle in pixels; right and bottom are exclusive.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+// Points and rectangles are the drawing layer's pixel types, so a rectangle that drawing
+// changed can be handed straight to invalidate_rect. Right and bottom are exclusive.
+using Point = PixelPoint;
+using Rect = PixelRect;
 
 inline int rect_width(const Rect& r) { return r.right - r.left; }
 inline int rect_height(const Rect& r) { return r.bottom - r.top; }
-inline bool rect_empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool rect_empty(const Rect& r) { return pixel_rect_empty(r); }
 inline bool rect_contains(const Rect& r, Point p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }

@@ -415,7 +415,7 @@ TEST_F(CtlReaderTest, LongControllerNameIsCutAtACharacterBoundary) {
 }
 
 TEST_F(CtlReaderTest, ExampleControllerReads) {
-    definition_files.controller.name = std::string(KIRNEX_FIXTURES) + "/../../examples/fanuc.ctl";
+    definition_files.controller.name = std::string(KIRNEX_FIXTURES) + "/../../examples/hanuc.ctl";
     read_ctl_file();
     EXPECT_EQ(definition_files.controller.watch_state, WATCH_READ);
     EXPECT_FALSE(c.controller_name.empty());

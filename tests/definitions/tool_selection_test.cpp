@@ -329,4 +329,30 @@ TEST_F(ToolSelectionTest, ProfileOfEveryToolFormRisesAndBothEntryPointsAgree) {
     }
 }
 
+TEST_F(ToolSelectionTest, ToolTopColourFollowsThePenOrTheSetting) {
+    define(1, TOOL_TYPE_FLAT, 10, 0);
+    tool_table.tool_pens[1] = 3;
+    color_table.colors[3] = make_colour(1, 2, 3);
+    color_table.colors[COLOR_TOOL_TOP] = make_colour(9, 9, 9);
+
+    select_tool(1, 0, 0.0);  // no display: the picture is left alone
+    EXPECT_EQ(tool_display_requests.rebuild_tool_picture, 0);
+
+    define_settings.tool_top_color_mode = TOOL_TOP_PEN_COLOR;
+    select_tool(1, 1, 0.0);
+    EXPECT_EQ(color_table.colors[COLOR_EFFECTIVE_TOOL_TOP], make_colour(1, 2, 3));
+    EXPECT_EQ(tool_display_requests.rebuild_tool_picture, 1);
+    EXPECT_EQ(tool_display_requests.tool_top_colour_changed, 1);
+
+    tool_display_requests = ToolDisplayRequests{};
+    define_settings.tool_top_color_mode = TOOL_TOP_SPECIFIED;
+    select_tool(1, 1, 0.0);
+    EXPECT_EQ(color_table.colors[COLOR_EFFECTIVE_TOOL_TOP], make_colour(9, 9, 9));
+
+    tool_display_requests = ToolDisplayRequests{};
+    define_settings.tool_display = 0;  // TOOL DISPLAY OFF
+    select_tool(1, 1, 0.0);
+    EXPECT_EQ(tool_display_requests.rebuild_tool_picture, 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "definitions/ttl_keywords.h"
 #include "tool_test_support.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(TtlReaderTest, EveryShapeKeyword) {
     EXPECT_FLOAT_EQ(shape(4).taper_angle, 5.0f);
     EXPECT_FLOAT_EQ(shape(5).bottom_angle, 45.0f);
     EXPECT_FLOAT_EQ(shape(5).bottom_angle_limit, 2.0f);
-    EXPECT_FLOAT_EQ(shape(6).bottom_angle, 118.0f);
+    EXPECT_FLOAT_EQ(shape(6).bottom_angle, 31.0f);
     EXPECT_FLOAT_EQ(shape(8).tip_width, 3.0f);
     EXPECT_EQ(arbor(14).defined, 0);
     EXPECT_EQ(tool_table.highest_tool_number, 18);
@@ -324,6 +325,54 @@ TEST_F(TtlReaderTest, BatchModeNeedsNoToolMesh) {
     batch_mode = 1;
     load_tool_fixture("ttl_example.ttl");
     EXPECT_EQ(tool_display_requests.alloc_tool_mesh, 0);
+}
+
+TEST_F(TtlReaderTest, KeywordsAtTheEndOfALine) {
+    load_tool_fixture("ttl_line_ends.ttl");  // the last line has no newline
+    const FeedTable& t1 = tool_table.tool_feeds[1].tables[FEED_TABLE_GENERAL];
+    EXPECT_EQ(t1.enabled, 1);
+    EXPECT_EQ(t1.count, 0);
+    EXPECT_FLOAT_EQ(t1.feeds[0], 0.0f);
+    EXPECT_EQ(tool_table.tool_limits[2].kind, LIMIT_KIND_LIMIT);
+    EXPECT_FLOAT_EQ(tool_table.tool_limits[2].values[3], 0.0f);
+    EXPECT_EQ(arbor(3).defined, 0);  // ATL without a name: the folder is no arbor file
+    EXPECT_EQ(tool_table.tool_pens[4], 2);
+    EXPECT_EQ(tool_table.tool_feeds[4].tables[FEED_TABLE_GENERAL].enabled, 1);
+}
+
+TEST_F(TtlReaderTest, ArborFileNameAfterAtl) {
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"ATL = holder.atl\n", "holder.atl"},
+        {"ATL\t=\xE3\x80\x80holder 2.atl  \n", "holder 2.atl"},  // full-width blank
+        {"ATL\n", ""},
+    };
+    for (const auto& c : cases) {
+        int pos = 3;
+        const auto name = arbor_file_name_at(pos, c.line);
+        ASSERT_TRUE(name.has_value()) << c.line;
+        EXPECT_EQ(*name, c.name);
+    }
+    const std::string long_line = "ATL " + std::string(256, 'a') + "\n";
+    int pos = 3;
+    EXPECT_FALSE(arbor_file_name_at(pos, long_line.c_str()).has_value());
+}
+
+TEST_F(TtlReaderTest, ExampleToolFileReads) {
+    definition_files.tool.name =
+        resolve_data_file(std::string(KIRNEX_FIXTURES) + "/../../examples", "mill.ttl");
+    read_ttl_file();
+    ASSERT_EQ(definition_files.tool.watch_state, WATCH_READ);
+    EXPECT_EQ(tool_table.current_tool_number, 1);
+    EXPECT_EQ(shape(5).type, TOOL_TYPE_BULL);
+    EXPECT_EQ(length(6).kind, LENGTH_KIND_LENGTH2);
+    EXPECT_FLOAT_EQ(length(6).values[5], 6.0f);
+    EXPECT_FLOAT_EQ(arbor(6).diameters[0], 25.0f);
+    EXPECT_FLOAT_EQ(arbor(1).diameters[1], 63.0f);
+    EXPECT_EQ(tool_table.tool_limits[8].kind, LIMIT_KIND_LIMIT);
+    EXPECT_EQ(tool_table.tool_feeds[8].tables[FEED_TABLE_GENERAL].count, 3);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Entry point. For now it lays out the workpiece block that the settings file in the
+// Example driver: lays out the workpiece block that the settings file in the
 // current folder describes ([DMFdata] INITIAL SIZE, [Define] PITCH(WORK)) and prints the
 // grid's layout and memory use.
 #include <cstdio>

@@ -1,0 +1,248 @@
+// NC interpreter harness. After each block the tool is taken to be at the block's end
+// point (program_position := CurrentMove end), as a run would leave it.
+#include "tests/nc/nc_harness.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "definitions/controller_definition.h"
+#include "definitions/ctl_reader.h"
+#include "definitions/definition_files.h"
+#include "definitions/offset_memory.h"
+#include "definitions/plugin_tool_state.h"
+#include "definitions/subprogram_index.h"
+#include "nc/block_interpreter.h"
+#include "nc/canned_cycle.h"
+#include "nc/compensation_state.h"
+#include "nc/coordinate_transform.h"
+#include "nc/current_move.h"
+#include "nc/interpreter_reset.h"
+#include "nc/modal_state.h"
+#include "nc/nc_source.h"
+#include "nc/nurbs_curve.h"
+#include "nc/program_statistics.h"
+#include "nc/reader_plugin.h"
+#include "nc/run_hooks.h"
+#include "nc/run_state.h"
+#include "nc/subprogram_scan.h"
+#include "nc/subprogram_stack.h"
+#include "workpiece/machine_position.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string point_text(const double p[3]) {
+    return "(" + format_number(p[0]) + "," + format_number(p[1]) + "," + format_number(p[2]) + ")";
+}
+
+// name=value pairs of the modal values a trace line reports when they change.
+std::vector<std::pair<std::string, std::string>> modal_snapshot() {
+    const NcModalState& m = nc_modal_state;
+    const CannedCycleBuffer& c = canned_cycle_buffer;
+    const CoordinateTransform& t = coordinate_transform;
+    return {
+        {"plane", std::to_string(m.plane)},
+        {"incremental", std::to_string(m.incremental)},
+        {"motion", std::to_string(m.motion_type)},
+        {"centre_mode", std::to_string(m.centre_mode)},
+        {"feed", format_number(m.modal_feed)},
+        {"tool", std::to_string(m.tool_to_change)},
+        {"comp", std::to_string(m.comp_side) + "/" + format_number(m.comp_radius) + "/" +
+                     std::to_string(compensation_state.state)},
+        {"length", std::to_string(m.length_comp) + "/" + format_number(m.length_offset)},
+        {"work", std::to_string(work_coordinates.work_index) + point_text(machine_position.work_offset)},
+        {"cycle", std::to_string(c.cycle_code) + " R" + format_number(c.r_level) + " Z" +
+                      format_number(c.bottom) + " ret" + std::to_string(c.return_mode)},
+        {"dwell", format_number(c.dwell)},
+        {"scaling", std::to_string(t.scaling_on) + point_text(t.scaling_centre)},
+        {"mirror", std::to_string(t.mirror_on[0]) + std::to_string(t.mirror_on[1]) +
+                       std::to_string(t.mirror_on[2]) + point_text(t.mirror_positions)},
+        {"rotation", std::to_string(t.rotation_state) + "/" + std::to_string(t.rotation_count)},
+        {"ref", std::to_string(m.ref_kind) + "/" + std::to_string(m.ref_point)},
+        {"end_state", std::to_string(m.end_state)},
+    };
+}
+
+std::string source_text() {
+    if (subprogram_stack.depth == 0) return "main:" + std::to_string(nc_source.main_line);
+    const SubprogramLevel& level = current_subprogram_level();
+    return level.name + ":" + std::to_string(level.line);
+}
+
+std::string block_line(const std::string& source,
+                       const std::vector<std::pair<std::string, std::string>>& before) {
+    const CurrentMove& mv = current_move;
+    std::string text = nc_source.block_text;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string out = source + " \"" + text + "\" G" + std::to_string(nc_modal_state.g_code) +
+                      " M" + std::to_string(nc_modal_state.m_code) + " type=" +
+                      std::to_string(mv.type) + " end=" + point_text(mv.end);
+    if (mv.type == MOVE_CW_ARC || mv.type == MOVE_CCW_ARC) {
+        out += " centre=" + point_text(mv.centre) + " angle=" + format_number(mv.angle) +
+               " length=" + format_number(mv.length) + " r=" + format_number(mv.r1) + "/" +
+               format_number(mv.r2);
+    }
+    if (nc_modal_state.error_code) out += " error=" + std::to_string(nc_modal_state.error_code);
+    std::vector<std::pair<std::string, std::string>> after = modal_snapshot();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i].second != before[i].second) out += " " + after[i].first + "=" + after[i].second;
+    }
+    return out;
+}
+
+std::string read_file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::string format_number(double v) {
+    if (std::fabs(v) < 5e-7) v = 0.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string make_temp_folder() {
+    std::string pattern = (fs::temp_directory_path() / "kirnex_nc_XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* made = mkdtemp(buf.data());
+    return made ? std::string(made) : std::string();
+}
+
+void remove_temp_folder(const std::string& folder) {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+}
+
+void write_text_file(const std::string& folder, const std::string& name, const std::string& text) {
+    std::ofstream out(fs::path(folder) / name, std::ios::binary);
+    out << text;
+}
+
+void reset_nc_modules() {
+    close_nc_main_file();
+    clear_subprogram_stack();
+    reset_controller_definition();
+    reset_offset_memory();
+    free_subprogram_index();
+    reset_plugin_tool_state();
+    reset_modal_state();
+    reset_current_move();
+    reset_coordinate_transform();
+    reset_canned_cycle_buffer();
+    reset_compensation_state();
+    reset_run_state();
+    free_nurbs_buffers();
+    reader_registers = ReaderRegisters{};
+    nc_run_hooks = NcRunHooks{};
+    program_statistics = ProgramStatistics{};
+    machine_position = MachinePosition{};
+    nc_source.nc_path.clear();
+    nc_source.nc_folder.clear();
+    nc_source.block_text.clear();
+    nc_source.block_length = 0;
+    reset_nc_line_counters();
+}
+
+void load_controller(const std::string& folder, const std::string& controller) {
+    if (controller.empty()) return;
+    write_text_file(folder, "test.ctl", controller);
+    definition_files.controller.name = folder + "/test.ctl";
+    read_ctl_file();
+    apply_controller_reading();
+}
+
+std::vector<std::string> run_nc_program(const NcCase& c) {
+    std::vector<std::string> trace;
+    std::string folder = make_temp_folder();
+    reset_nc_modules();
+    load_controller(folder, c.controller);
+    for (const auto& f : c.files) write_text_file(folder, f.first, f.second);
+    write_text_file(folder, "main.nc", c.program);
+    set_nc_path(folder + "/main.nc");
+    subprogram_index.image_time = 0;
+    build_subprogram_index();
+    reset_interpreter();
+    open_nc_main_file();
+    for (int n = 0; n < c.max_blocks; ++n) {
+        std::vector<std::pair<std::string, std::string>> before = modal_snapshot();
+        if (!read_next_nc_line()) {
+            const NcModalState& m = nc_modal_state;
+            if (m.error_code) {
+                trace.push_back("read error=" + std::to_string(m.error_code) + " position=" +
+                                std::to_string(nc_source.syntax_error_position));
+                break;
+            }
+            if (m.end_state != END_STATE_RUNNING) {
+                trace.push_back("end state=" + std::to_string(m.end_state) + " lines=" +
+                                std::to_string(nc_source.main_line));
+                break;
+            }
+            trace.push_back("level end, depth=" + std::to_string(subprogram_stack.depth));
+            continue;
+        }
+        std::string source = source_text();
+        interpret_block(nc_source.block_text.c_str());
+        trace.push_back(block_line(source, before));
+        if (nc_modal_state.error_code) break;
+        for (int a = 0; a < 3; ++a) machine_position.program_position[a] = current_move.end[a];
+    }
+    close_nc_main_file();
+    clear_subprogram_stack();
+    remove_temp_folder(folder);
+    return trace;
+}
+
+std::string check_golden_case(const std::string& case_dir) {
+    NcCase c;
+    c.program = read_file_text(case_dir + "/input.nc");
+    for (const auto& entry : fs::directory_iterator(case_dir)) {
+        std::string name = entry.path().filename().string();
+        if (name == "input.nc" || name == "expected.txt" || name == "actual.txt") continue;
+        if (name == "controller.ctl") {
+            c.controller = read_file_text(entry.path().string());
+        } else {
+            c.files.emplace_back(name, read_file_text(entry.path().string()));
+        }
+    }
+    std::string actual;
+    for (const std::string& line : run_nc_program(c)) actual += line + "\n";
+    std::string expected_path = case_dir + "/expected.txt";
+    const char* update = std::getenv("KIRNEX_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        write_text_file(case_dir, "expected.txt", actual);
+        return "";
+    }
+    std::string expected = read_file_text(expected_path);
+    if (expected == actual) {
+        std::error_code ec;
+        fs::remove(case_dir + "/actual.txt", ec);
+        return "";
+    }
+    write_text_file(case_dir, "actual.txt", actual);
+    std::istringstream e(expected), a(actual);
+    std::string el, al;
+    for (int line = 1;; ++line) {
+        bool has_e = static_cast<bool>(std::getline(e, el));
+        bool has_a = static_cast<bool>(std::getline(a, al));
+        if (!has_e && !has_a) break;
+        if (!has_e || !has_a || el != al) {
+            return "line " + std::to_string(line) + ":\n  expected: " + (has_e ? el : "<none>") +
+                   "\n  actual:   " + (has_a ? al : "<none>");
+        }
+    }
+    return "traces differ";
+}
