@@ -92,6 +92,10 @@ void read_display_keys() {
     double light[3] = {};
     list_of(text_of("LIGHT VECTOR", "(0.0,0.0,1.0)"), light, 3);
     set_shading_light(light[0], light[1], light[2]);  // a zero vector keeps the light
+    // The values as read; the live light (changed by the view) is shading_light.
+    for (int i = 0; i < 3; ++i) d.light_vector[i] = shading_light.vector[i];
+    d.light_azimuth = shading_light.azimuth;
+    d.light_elevation = shading_light.elevation;
     static constexpr ValueWord DRAWING[] = {{"NO_OLD", 1}, {"NO", 0}};
     d.optimize_drawing = word_of("OPTIMIZE DRAWING", "YES", DRAWING, 2);
     d.optimize_drawing_copy = d.optimize_drawing;

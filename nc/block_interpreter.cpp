@@ -203,6 +203,15 @@ int machine_axis_of(int a) {
 
 int axis_word_negated(int a) { return controller_definition.axis_negative[machine_axis_of(a)]; }
 
+void clear_block_registers() {
+    NcModalState& m = nc_modal_state;
+    m.g_code = 0;
+    m.m_code = -1;
+    m.skip = 0;
+    m.t_word = m.n_word = m.s_word = m.o_word = 0;
+    current_move.x_given = current_move.y_given = current_move.z_given = 0;
+}
+
 void interpret_block(const char* block) {
     if (reader_registers.active) return interpret_reader_record();
     start_text_block();
@@ -217,6 +226,7 @@ void interpret_block(const char* block) {
 void interpret_until_motion() {
     for (;;) {
         if (!read_next_nc_line()) return;
+        clear_block_registers();
         interpret_block(nc_source.block_text.c_str());
         const CurrentMove& mv = current_move;
         if (mv.type > MOVE_LINEAR) return;

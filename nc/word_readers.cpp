@@ -19,9 +19,14 @@ struct WordText {
     bool has_point;
 };
 
+// In the HEIDENHAIN dialect ";" ends the block, so it also ends the word before it.
+bool ends_text(char c) {
+    return ends_word_text(c) || (c == ';' && controller_definition.dialect == DIALECT_HEIDENHAIN);
+}
+
 WordText word_text(int pos, const char* block) {
     WordText w{pos, pos, false};
-    while (!ends_word_text(block[w.end])) {
+    while (!ends_text(block[w.end])) {
         if (block[w.end] == '.') w.has_point = true;
         ++w.end;
     }
@@ -49,7 +54,7 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 int parse_int_word(int& pos, const char* block) {
     int p = pos;
     while (block[p] == ' ' || block[p] == '\t') ++p;
-    if (ends_word_text(block[p])) {
+    if (ends_text(block[p])) {
         pos = static_cast<int>(std::strlen(block));
         return 0;
     }

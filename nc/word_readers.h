@@ -1,7 +1,8 @@
 // Readers that turn the text of one NC word into a number under the controller's least
 // increment (UNIT) and DECIMAL POINT rules. Every reader takes the position of the
 // word's first character after its letter and the block (NUL-terminated); the word's
-// text runs from there up to the next letter, "(" or newline. Readers that advance move
+// text runs from there up to the next letter, "(" or newline (in the HEIDENHAIN dialect
+// also ";", which ends the block there). Readers that advance move
 // pos over the text; the others leave the digits to the interpreter's scan.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Text forms of canvas calls for the recording mode: colours as "#rrggbb", rectangles as
-// "left top right bottom", points as " (x,y)" each, texts quoted with \t, \n, \" and \\
-// escaped. One canvas call gives one line.
+// "left top right bottom", points as " (x,y)" each, texts in double quotes with tab, line
+// feed, quote and backslash escaped by a backslash. One canvas call gives one line.
 #pragma once
 
 #include <string>

@@ -19,6 +19,10 @@ constexpr Color rgb(int r, int g, int b) {
 constexpr int red_of(Color c) { return int((c >> 16) & 0xFF); }
 constexpr int green_of(Color c) { return int((c >> 8) & 0xFF); }
 constexpr int blue_of(Color c) { return int(c & 0xFF); }
+// Converts a colour stored red-in-the-low-byte (0x00BBGGRR, as colour settings hold them).
+constexpr Color color_from_bgr(std::uint32_t bgr) {
+    return rgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 // Largest side a surface may have, px (keeps width*height far from overflow).
 constexpr int SURFACE_MAX_SIDE = 32768;

@@ -75,6 +75,7 @@ void play_sound(const std::uint8_t* data, std::size_t size, SoundMode mode) {
         shell_backend.play_sound(data, size, static_cast<int>(mode));
         return;
     }
+    if (shell_backend.native) return;  // a desktop without a player: silent
     record_call(std::string("sound ") + mode_name(mode) + " " + std::to_string(size));
 }
 
@@ -83,7 +84,7 @@ void stop_sound() {
         shell_backend.stop_sound();
         return;
     }
-    record_call("sound stop");
+    if (!shell_backend.native) record_call("sound stop");
 }
 
 void play_system_alarm() {
@@ -91,7 +92,7 @@ void play_system_alarm() {
         shell_backend.system_alarm();
         return;
     }
-    record_call("sound alarm");
+    if (!shell_backend.native) record_call("sound alarm");
 }
 
 }  // namespace platform

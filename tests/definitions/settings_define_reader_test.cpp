@@ -218,6 +218,7 @@ TEST_F(DefineReaderTest, LightVectorGivesAzimuthAndElevation) {
     read_define("LIGHT VECTOR=(1,1,1)\n");
     EXPECT_NEAR(shading_light.azimuth, 45.0, 1e-9);
     EXPECT_NEAR(shading_light.elevation, 54.7356, 1e-4);
+    EXPECT_NEAR(define_settings.light_azimuth, 45.0, 1e-9);
     EXPECT_NEAR(shading_light.vector[0], 1.0 / std::sqrt(3.0), 1e-12);
 
     read_define("LIGHT VECTOR=(1,-1,0)\n");
