@@ -17,7 +17,8 @@ namespace {
 // A word in least units of `unit` (degrees, scale factors): as written with a decimal
 // point or under DECIMAL POINT NORMAL, else divided by unit. pos is not moved.
 double unit_word(const BlockScan& scan, int unit) {
-    if (controller_definition.decimal_point_mode == 3) return parse_word_divided(scan.pos, scan.text, 1.0);
+    if (controller_definition.decimal_point_mode == 3)
+        return parse_word_divided(scan.pos, scan.text, 1.0);
     return parse_word_divided(scan.pos, scan.text, unit);
 }
 
@@ -101,8 +102,9 @@ void interpret_axis_word(int a, BlockScan& scan) {
         case 52:
             if (!default_dialect) break;
             work_coordinates.local_shifts[work_coordinates.work_index][a] =
-                m.incremental ? work_coordinates.local_shifts[work_coordinates.work_index][a] + value
-                              : value;
+                m.incremental
+                    ? work_coordinates.local_shifts[work_coordinates.work_index][a] + value
+                    : value;
             return;
         case 53:
             work_coordinates.programmed_position[a] = value - machine_position.work_offset[a];

@@ -40,9 +40,9 @@ struct LetterRow {
 
 // Words after R, in the order the scan tests them.
 const LetterRow PROGRAM_WORD_TABLE[] = {
-    {'P', interpret_p_word}, {'Q', interpret_q_word}, {'L', interpret_l_word},
-    {'D', interpret_d_word}, {'H', interpret_h_word}, {'F', interpret_f_word},
-    {'O', interpret_o_word}, {'S', interpret_s_word}, {'N', interpret_n_word},
+    {'P', interpret_p_word},  {'Q', interpret_q_word}, {'L', interpret_l_word},
+    {'D', interpret_d_word},  {'H', interpret_h_word}, {'F', interpret_f_word},
+    {'O', interpret_o_word},  {'S', interpret_s_word}, {'N', interpret_n_word},
     {'(', interpret_comment},
 };
 
@@ -112,7 +112,8 @@ void finish_coordinate_setting() {
     if (controller_definition.g92_mode == 0 || m.g92_seen) {
         for (int a = 0; a < 3; ++a) {
             double shift = program_position[a] - mv.end[a];
-            if (controller_definition.dialect == DIALECT_DEFAULT) work_coordinates.g92_shift[a] += shift;
+            if (controller_definition.dialect == DIALECT_DEFAULT)
+                work_coordinates.g92_shift[a] += shift;
             work_offset[a] += shift;
         }
     }
@@ -183,7 +184,9 @@ void interpret_reader_record() {
     }
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -201,7 +204,9 @@ int machine_axis_of(int a) {
     return a;
 }
 
-int axis_word_negated(int a) { return controller_definition.axis_negative[machine_axis_of(a)]; }
+int axis_word_negated(int a) {
+    return controller_definition.axis_negative[machine_axis_of(a)];
+}
 
 void clear_block_registers() {
     NcModalState& m = nc_modal_state;

@@ -4,10 +4,10 @@
 #pragma once
 
 struct BlockScan {
-    const char* text = nullptr;  // the block, NUL-terminated, ending with "\n"
-    int pos = 0;                 // next character to look at
-    int last = 0;                // index of the final character (the newline)
-    int ended = 0;               // 1 once a word ended the scan
+    const char* text = nullptr;      // the block, NUL-terminated, ending with "\n"
+    int pos = 0;                     // next character to look at
+    int last = 0;                    // index of the final character (the newline)
+    int ended = 0;                   // 1 once a word ended the scan
     int rotation_words_ignored = 0;  // 1 in a third G68 block: R, I, J, K, axis words unread
 };
 

@@ -7,29 +7,29 @@
 constexpr int ROTATION_NONE = 0;
 constexpr int ROTATION_DEFINING = 1;  // a G68 block is being read
 constexpr int ROTATION_ACTIVE = 2;
-constexpr int ROTATION_CANCEL = 3;    // G69 read, applied by the next transform
+constexpr int ROTATION_CANCEL = 3;  // G69 read, applied by the next transform
 constexpr int MAX_ROTATIONS = 2;
 
 struct Rotation {
-    double centre[3] = {};     // mm
-    double angle = 0.0;        // degrees
-    int axis_choice = 0;       // 0 working plane, 1 about X, 2 about Y, 3 about Z
+    double centre[3] = {};          // mm
+    double angle = 0.0;             // degrees
+    int axis_choice = 0;            // 0 working plane, 1 about X, 2 about Y, 3 about Z
     int plane_axes[3] = {0, 1, 2};  // first and second in-plane axis, axis turned about
     double sine = 0.0;
     double cosine = 1.0;
 };
 
 struct CoordinateTransform {
-    int scaling_on = 0;              // G51 active
-    int common_factor_in_use = 0;    // the common factor replaces the per-axis factors
+    int scaling_on = 0;            // G51 active
+    int common_factor_in_use = 0;  // the common factor replaces the per-axis factors
     double common_factor = 1.0;
     double axis_factors[3] = {1.0, 1.0, 1.0};  // per-axis factors (I, J, K of G51)
-    double scaling_centre[3] = {};   // mm
-    int mirror_on[3] = {};           // per-axis mirror image (G51.1)
-    int mirror_in_force = 0;         // 1 while any axis is mirrored
-    double mirror_positions[3] = {};  // mm
+    double scaling_centre[3] = {};             // mm
+    int mirror_on[3] = {};                     // per-axis mirror image (G51.1)
+    int mirror_in_force = 0;                   // 1 while any axis is mirrored
+    double mirror_positions[3] = {};           // mm
     int rotation_state = ROTATION_NONE;
-    int rotation_count = 0;          // 0..2
+    int rotation_count = 0;  // 0..2
     Rotation rotations[MAX_ROTATIONS];
 };
 

@@ -11,37 +11,37 @@ constexpr int MOVE_CCW_ARC = 3;
 constexpr int MOVE_NURBS = 132;
 
 struct CurrentMove {
-    int type = MOVE_RAPID;     // MOVE_*
-    int compensated = 0;       // 1 when produced by the cutter compensation
-    int motion = 0;            // 1 when the move moves
-    int x_given = 0;           // the block gave the axis word of grid axis 0, 1, 2
+    int type = MOVE_RAPID;  // MOVE_*
+    int compensated = 0;    // 1 when produced by the cutter compensation
+    int motion = 0;         // 1 when the move moves
+    int x_given = 0;        // the block gave the axis word of grid axis 0, 1, 2
     int y_given = 0;
     int z_given = 0;
-    int spindle = 0;           // +1 M3, -1 M4, 0 M5
-    double start[3] = {};      // mm
-    double end[3] = {};        // mm
-    double centre[3] = {};     // mm, arcs only
-    double r1 = 0.0;           // mm, arc radius at the start (the R word before the geometry)
-    double r2 = 0.0;           // mm, arc radius at the end
-    double u1[3] = {};         // unit vector centre -> start, in the working plane
-    double u2[3] = {};         // unit vector centre -> end, in the working plane
-    double v[3] = {};          // second in-plane unit vector (normal x u1)
-    double normal[3] = {};     // unit vector of the plane's normal axis
-    double rise = 0.0;         // mm, end - start on the normal axis
-    double feed = 0.0;         // mm/min
-    double angle = 0.0;        // radians, swept angle 0..2 pi
-    double length = 0.0;       // mm, angle x (r1 + r2) / 2
+    int spindle = 0;        // +1 M3, -1 M4, 0 M5
+    double start[3] = {};   // mm
+    double end[3] = {};     // mm
+    double centre[3] = {};  // mm, arcs only
+    double r1 = 0.0;        // mm, arc radius at the start (the R word before the geometry)
+    double r2 = 0.0;        // mm, arc radius at the end
+    double u1[3] = {};      // unit vector centre -> start, in the working plane
+    double u2[3] = {};      // unit vector centre -> end, in the working plane
+    double v[3] = {};       // second in-plane unit vector (normal x u1)
+    double normal[3] = {};  // unit vector of the plane's normal axis
+    double rise = 0.0;      // mm, end - start on the normal axis
+    double feed = 0.0;      // mm/min
+    double angle = 0.0;     // radians, swept angle 0..2 pi
+    double length = 0.0;    // mm, angle x (r1 + r2) / 2
     double transformed_start[3] = {};   // mm
     double transformed_end[3] = {};     // mm
     double transformed_centre[3] = {};  // mm
-    int arc_flip_pending = 0;  // the mirror image reverses an arc once and clears it
+    int arc_flip_pending = 0;           // the mirror image reverses an arc once and clears it
 };
 
 constexpr int RAPID_STEP_POINTS = 10;
 
 struct RapidSteps {
-    int count = 0;             // pending sub-steps
-    int index = 0;             // next sub-step to hand out
+    int count = 0;                             // pending sub-steps
+    int index = 0;                             // next sub-step to hand out
     double points[RAPID_STEP_POINTS][3] = {};  // mm
     // acceleration model (rapid path type 2), per grid axis
     double distance[3] = {};        // mm

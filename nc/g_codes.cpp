@@ -33,8 +33,12 @@ int dialect_bit() {
     return d == DIALECT_OSP ? D_OSP : (d == DIALECT_HEIDENHAIN ? D_HEIDENHAIN : D_DEFAULT);
 }
 
-NcModalState& modal() { return nc_modal_state; }
-int normal_axis() { return nc_modal_state.plane_axes[2]; }
+NcModalState& modal() {
+    return nc_modal_state;
+}
+int normal_axis() {
+    return nc_modal_state.plane_axes[2];
+}
 
 void cancel_cycle() {
     canned_cycle_buffer.cycle_code = CYCLE_NONE;
@@ -77,7 +81,9 @@ void g_dwell(int, BlockScan& scan) {
     scan.pos = q + 1;
 }
 
-void g_dwell_flag(int, BlockScan&) { modal().dwell_active = 1; }
+void g_dwell_flag(int, BlockScan&) {
+    modal().dwell_active = 1;
+}
 
 void start_nurbs(BlockScan& scan, char knot_letter) {
     read_nurbs_block(scan.pos, scan.text, knot_letter);
@@ -88,13 +94,17 @@ void start_nurbs(BlockScan& scan, char knot_letter) {
 void g_nurbs_k(int, BlockScan& scan) {
     if (decimal_suffix_is(scan, ".2")) start_nurbs(scan, 'K');
 }
-void g_nurbs_q(int, BlockScan& scan) { start_nurbs(scan, 'Q'); }
+void g_nurbs_q(int, BlockScan& scan) {
+    start_nurbs(scan, 'Q');
+}
 
 void g_data_setting(int, BlockScan&) {
     if (controller_definition.offset_memory_type > 0) modal().g10_active = 1;
 }
 
-void g_osp_coordinates(int g, BlockScan&) { modal().osp_coordinate_mode = g == 15 ? 2 : 1; }
+void g_osp_coordinates(int g, BlockScan&) {
+    modal().osp_coordinate_mode = g == 15 ? 2 : 1;
+}
 
 void g_plane(int g, BlockScan&) {
     modal().plane = g;
@@ -111,7 +121,9 @@ void g_reference(int g, BlockScan&) {
     if (g == 29) m.ref_kind = 2;
 }
 
-void g_corner_arc(int, BlockScan&) { modal().corner_arc_pending = 1; }
+void g_corner_arc(int, BlockScan&) {
+    modal().corner_arc_pending = 1;
+}
 
 void g_comp_cancel(int, BlockScan&) {
     modal().comp_side = 0;
@@ -186,7 +198,9 @@ void g_scaling_on(int, BlockScan& scan) {
     for (int a = 0; a < 3; ++a) t.scaling_centre[a] = current_move.end[a];
 }
 
-void g_local_shift(int, BlockScan&) { modal().local_shift_block = 1; }
+void g_local_shift(int, BlockScan&) {
+    modal().local_shift_block = 1;
+}
 
 void g_machine_coordinates(int, BlockScan&) {
     if (dialect_bit() == D_DEFAULT) {
@@ -227,7 +241,9 @@ void g_work_offset(int g, BlockScan& scan) {
     }
 }
 
-void g_macro(int, BlockScan& scan) { scan.ended = 1; }
+void g_macro(int, BlockScan& scan) {
+    scan.ended = 1;
+}
 
 // 1 when the rest of the block (comments passed over) holds an arc-centre letter.
 bool rest_holds_arc_letter(const BlockScan& scan) {
@@ -260,7 +276,9 @@ void g_rotation(int, BlockScan& scan) {
     }
 }
 
-void g_rotation_cancel(int, BlockScan&) { coordinate_transform.rotation_state = ROTATION_CANCEL; }
+void g_rotation_cancel(int, BlockScan&) {
+    coordinate_transform.rotation_state = ROTATION_CANCEL;
+}
 
 void g_cycle_7x(int g, BlockScan&) {
     if (g == 71 && controller_definition.dialect == DIALECT_OSP) {
@@ -281,9 +299,15 @@ void g_cycle_cancel(int, BlockScan&) {
     c.r_level = 0.0;
 }
 
-void g_cycle_start(int g, BlockScan&) { start_cycle(g); }
-void g_cycle_define(int g, BlockScan&) { canned_cycle_buffer.defined_cycle = g; }
-void g_distance_mode(int g, BlockScan&) { modal().incremental = g == 91 ? 1 : 0; }
+void g_cycle_start(int g, BlockScan&) {
+    start_cycle(g);
+}
+void g_cycle_define(int g, BlockScan&) {
+    canned_cycle_buffer.defined_cycle = g;
+}
+void g_distance_mode(int g, BlockScan&) {
+    modal().incremental = g == 91 ? 1 : 0;
+}
 void g_coordinate_setting(int, BlockScan&) {}
 void g_return_mode(int g, BlockScan&) {
     canned_cycle_buffer.return_mode = g == 98 ? CYCLE_RETURN_INITIAL : CYCLE_RETURN_R_LEVEL;
@@ -354,8 +378,8 @@ void finish_rotation_definition() {
     Rotation& r = t.rotations[t.rotation_count];
     if (r.angle == 0.0 && r.axis_choice == 0) r.angle = controller_definition.rotation_angle;
     for (int k = 0; k < 3; ++k) {
-        r.plane_axes[k] = r.axis_choice == 0 ? nc_modal_state.plane_axes[k]
-                                             : AXIS_PLANES[r.axis_choice][k];
+        r.plane_axes[k] =
+            r.axis_choice == 0 ? nc_modal_state.plane_axes[k] : AXIS_PLANES[r.axis_choice][k];
     }
     r.sine = std::sin(r.angle * PI / 180.0);
     r.cosine = std::cos(r.angle * PI / 180.0);

@@ -3,8 +3,6 @@
 // A pause keeps the block read before it: the next read hands the same block out again.
 #include "nc/nc_source.h"
 
-#include <cstring>
-
 #include "definitions/controller_definition.h"
 #include "definitions/subprogram_index.h"
 #include "nc/block_text.h"
@@ -22,11 +20,13 @@ NcSource nc_source;
 namespace {
 
 // Read results of one level.
-constexpr int READ_BLOCK = 1;     // block_text holds a new block
-constexpr int READ_END_MAIN = 0;  // the main program ended
-constexpr int READ_END_LEVEL = 2; // a sub-program level ended
+constexpr int READ_BLOCK = 1;      // block_text holds a new block
+constexpr int READ_END_MAIN = 0;   // the main program ended
+constexpr int READ_END_LEVEL = 2;  // a sub-program level ended
 
-bool compensation_idle() { return compensation_state.state == 0; }
+bool compensation_idle() {
+    return compensation_state.state == 0;
+}
 
 // Next chunk of a file into block_text. A chunk that only carries the line end of a
 // physical line already delivered is passed over. Returns false at the end of the file;
@@ -69,8 +69,10 @@ int read_memory_level(SubprogramLevel& level) {
         return_from_subprogram();
         return READ_END_LEVEL;
     }
-    std::size_t begin = static_cast<std::size_t>(index.offsets[e]) + static_cast<std::size_t>(level.offset);
-    std::size_t limit = static_cast<std::size_t>(index.offsets[e]) + static_cast<std::size_t>(index.lengths[e]);
+    std::size_t begin =
+        static_cast<std::size_t>(index.offsets[e]) + static_cast<std::size_t>(level.offset);
+    std::size_t limit =
+        static_cast<std::size_t>(index.offsets[e]) + static_cast<std::size_t>(index.lengths[e]);
     if (limit > index.image.size()) limit = index.image.size();
     std::size_t end = begin;
     while (end < limit && index.image[end] != '\0') ++end;
@@ -166,7 +168,8 @@ int read_next_nc_line() {
         int got = read_level_block();
         if (got != READ_BLOCK) return 0;
         s.block_length = static_cast<int>(s.block_text.size());
-        if (!controller_definition.replace_rules.empty()) apply_replace_rules(s.block_length, s.block_text);
+        if (!controller_definition.replace_rules.empty())
+            apply_replace_rules(s.block_length, s.block_text);
         if (controller_definition.code_check &&
             check_block_syntax(s.block_text, s.syntax_error_position, s.syntax_error_char,
                                nc_modal_state.error_code)) {

@@ -12,19 +12,19 @@
 constexpr int NC_BLOCK_MAX_CHARS = 255;  // characters of a file line delivered per block
 
 struct NcSource {
-    std::string nc_path;          // full path of the selected NC program
-    std::string nc_folder;        // folder of nc_path ending with "/", "" for the current one
+    std::string nc_path;             // full path of the selected NC program
+    std::string nc_folder;           // folder of nc_path ending with "/", "" for the current one
     platform::TextReader main_file;  // the open main program
-    int main_open = 0;            // 1 while main_file is open
-    int main_line_open = 0;       // 1 when the last main block ended inside a physical line
-    std::string block_text;       // the current block, ending in "\n" when delivered
-    int block_length = 0;         // length of the block as read, after the REPLACE rules
-    int main_line = 0;            // lines read from the main file since the reset
-    int move_line = 0;            // NC line of the current move
-    int display_line = 0;         // line shown for an in-memory sub-program
-    int reader_line = 0;          // line the reader plug-in reported last, 0 when none
-    int syntax_error_position = 0;  // 1-based position of a CODE CHECK failure
-    char syntax_error_char = 0;     // the character at that position
+    int main_open = 0;               // 1 while main_file is open
+    int main_line_open = 0;          // 1 when the last main block ended inside a physical line
+    std::string block_text;          // the current block, ending in "\n" when delivered
+    int block_length = 0;            // length of the block as read, after the REPLACE rules
+    int main_line = 0;               // lines read from the main file since the reset
+    int move_line = 0;               // NC line of the current move
+    int display_line = 0;            // line shown for an in-memory sub-program
+    int reader_line = 0;             // line the reader plug-in reported last, 0 when none
+    int syntax_error_position = 0;   // 1-based position of a CODE CHECK failure
+    char syntax_error_char = 0;      // the character at that position
 };
 
 extern NcSource nc_source;

@@ -15,7 +15,9 @@ void alloc_nurbs_buffers() {
     c.allocated = 1;
 }
 
-void free_nurbs_buffers() { nurbs_curve = NurbsCurve{}; }
+void free_nurbs_buffers() {
+    nurbs_curve = NurbsCurve{};
+}
 
 void read_nurbs_block(int pos, const char* block, char knot_letter) {
     (void)pos;

@@ -14,8 +14,8 @@ struct NurbsCurve {
     int knot_count = 0;
     int order = 4;
     int point_count = 0;
-    std::vector<double> x, y, z;     // mm, control points (program coordinates)
-    std::vector<double> weights;     // 1.0 when not given
+    std::vector<double> x, y, z;  // mm, control points (program coordinates)
+    std::vector<double> weights;  // 1.0 when not given
     std::vector<double> knots;
     int allocated = 0;
 };

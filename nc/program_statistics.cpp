@@ -10,8 +10,8 @@ void reset_program_statistics(int current_tool, int max_magazine) {
     program_statistics.prescan_running = running;
     program_statistics.prescan_kind = kind;
     program_statistics.tool_entries[1].tool = current_tool;
-    program_statistics.used_t.assign(static_cast<std::size_t>(max_magazine < 0 ? 0 : max_magazine) + 1,
-                                     0);
+    program_statistics.used_t.assign(
+        static_cast<std::size_t>(max_magazine < 0 ? 0 : max_magazine) + 1, 0);
 }
 
 void note_used_code(char letter, int n) {

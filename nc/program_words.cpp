@@ -12,7 +12,9 @@
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int int_after_letter(BlockScan& scan) {
     ++scan.pos;
@@ -24,7 +26,9 @@ double value_after_letter(BlockScan& scan) {
     return parse_word_value(scan.pos, scan.text);
 }
 
-int offset_number(int n) { return (n < 0 || n >= OFFSET_NUMBERS) ? 0 : n; }
+int offset_number(int n) {
+    return (n < 0 || n >= OFFSET_NUMBERS) ? 0 : n;
+}
 
 }  // namespace
 
@@ -39,9 +43,13 @@ void interpret_m_word(BlockScan& scan) {
     note_used_code('M', nc_modal_state.m_code);
 }
 
-void interpret_cycle_k_word(BlockScan& scan) { int_after_letter(scan); }
+void interpret_cycle_k_word(BlockScan& scan) {
+    int_after_letter(scan);
+}
 
-void interpret_osp_call(BlockScan& scan) { scan.ended = 1; }
+void interpret_osp_call(BlockScan& scan) {
+    scan.ended = 1;
+}
 
 // G30 P n picks reference point n (1..4); any other number leaves ref_point as it was.
 void interpret_p_word(BlockScan& scan) {
@@ -58,7 +66,9 @@ void interpret_q_word(BlockScan& scan) {
     canned_cycle_buffer.peck = parse_axis_word(scan.pos, scan.text);
 }
 
-void interpret_l_word(BlockScan& scan) { int_after_letter(scan); }
+void interpret_l_word(BlockScan& scan) {
+    int_after_letter(scan);
+}
 
 void interpret_d_word(BlockScan& scan) {
     nc_modal_state.d_number = offset_number(int_after_letter(scan));
@@ -74,14 +84,18 @@ void interpret_f_word(BlockScan& scan) {
     nc_modal_state.modal_feed = feed;
 }
 
-void interpret_o_word(BlockScan& scan) { nc_modal_state.o_word = int_after_letter(scan); }
+void interpret_o_word(BlockScan& scan) {
+    nc_modal_state.o_word = int_after_letter(scan);
+}
 
 void interpret_s_word(BlockScan& scan) {
     nc_modal_state.s_word = int_after_letter(scan);
     nc_modal_state.spindle_speed = nc_modal_state.s_word;
 }
 
-void interpret_n_word(BlockScan& scan) { nc_modal_state.n_word = int_after_letter(scan); }
+void interpret_n_word(BlockScan& scan) {
+    nc_modal_state.n_word = int_after_letter(scan);
+}
 
 void interpret_comment(BlockScan& scan) {
     int q = scan.pos + 1;

@@ -3,4 +3,6 @@
 
 RunState run_state;
 
-void reset_run_state() { run_state = RunState{}; }
+void reset_run_state() {
+    run_state = RunState{};
+}

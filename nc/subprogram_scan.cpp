@@ -22,7 +22,9 @@ constexpr int SCAN_MAIN = 0;
 constexpr int SCAN_BETWEEN = 1;
 constexpr int SCAN_INSIDE = 2;
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Position of the first letter, "(", ";" or newline at or after pos (or the end).
 std::size_t first_mark(const std::string& line, std::size_t pos) {
@@ -40,8 +42,8 @@ bool text_at(const std::string& line, std::size_t pos, const char* word) {
 
 struct IndexScan {
     int state = SCAN_MAIN;
-    int completing = 0;     // the line being read closes the open entry
-    int entry_offset = 0;   // image offset of the open entry's O line
+    int completing = 0;    // the line being read closes the open entry
+    int entry_offset = 0;  // image offset of the open entry's O line
 };
 
 // Applies the first mark of a physical line to the scan state.
@@ -87,24 +89,9 @@ std::int64_t file_time_ns(const std::string& path, bool& ok) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
 
-}  // namespace
-
-void build_subprogram_index() {
+// Copies the program's lines into the image and records the entries.
+void scan_program(platform::TextReader& reader) {
     SubprogramIndex& index = subprogram_index;
-    if (reader_registers.active || !subprogram_index_allocated(index)) return;
-    bool ok = false;
-    std::int64_t time = file_time_ns(nc_source.nc_path, ok);
-    if (ok && time == index.image_time && index.image_time != 0) return;
-    index.image.clear();
-    index.count = 0;
-    index.main_size = 0;
-    index.image_time = ok ? time : 0;
-    set_nc_path(nc_source.nc_path);
-    platform::TextReader reader;
-    if (!ok || !platform::text_open(reader, nc_source.nc_path)) return;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(nc_source.nc_path, ec);
-    if (!ec) index.image.reserve(static_cast<std::size_t>(size) + 1);
     IndexScan scan;
     int line_number = 0;
     bool line_open = false;
@@ -130,6 +117,27 @@ void build_subprogram_index() {
         index.image.push_back('\0');
         if (scan.completing) finish_entry(scan);
     }
+}
+
+}  // namespace
+
+void build_subprogram_index() {
+    SubprogramIndex& index = subprogram_index;
+    if (reader_registers.active || !subprogram_index_allocated(index)) return;
+    bool ok = false;
+    std::int64_t time = file_time_ns(nc_source.nc_path, ok);
+    if (ok && time == index.image_time && index.image_time != 0) return;
+    index.image.clear();
+    index.count = 0;
+    index.main_size = 0;
+    index.image_time = ok ? time : 0;
+    set_nc_path(nc_source.nc_path);
+    platform::TextReader reader;
+    if (!ok || !platform::text_open(reader, nc_source.nc_path)) return;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(nc_source.nc_path, ec);
+    if (!ec) index.image.reserve(static_cast<std::size_t>(size) + 1);
+    scan_program(reader);
     platform::text_close(reader);
 }
 

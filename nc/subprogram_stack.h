@@ -14,16 +14,16 @@ constexpr int SUBPROGRAM_MAX_DEPTH = 4;
 struct SubprogramLevel {
     platform::TextReader file;  // the sub-program file, none for an in-memory level
     int file_open = 0;
-    int in_memory = 0;          // 1 when the level reads from the image
-    int entry = 0;              // SubprogramIndex entry of an in-memory level
-    int offset = 0;             // bytes of the entry already delivered
-    int line = 0;               // line counter of the level
-    int line_open = 0;          // 1 when the last block ended inside a physical line
-    std::string name;           // "O%04d", "O%d" or the file name
+    int in_memory = 0;  // 1 when the level reads from the image
+    int entry = 0;      // SubprogramIndex entry of an in-memory level
+    int offset = 0;     // bytes of the entry already delivered
+    int line = 0;       // line counter of the level
+    int line_open = 0;  // 1 when the last block ended inside a physical line
+    std::string name;   // "O%04d", "O%d" or the file name
 };
 
 struct SubprogramStack {
-    int depth = 0;              // 0 in the main program, at most 4
+    int depth = 0;                                     // 0 in the main program, at most 4
     SubprogramLevel levels[SUBPROGRAM_MAX_DEPTH + 1];  // levels 1..4 are used
     int called_start_line = 0;  // start line of the last in-memory call, 0 after a file call
 };

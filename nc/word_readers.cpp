@@ -47,7 +47,9 @@ double text_value(const char* block, const WordText& w) {
     return sign * value;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -124,7 +126,8 @@ int find_tool_by_name(const char* text, int length) {
         const std::string& name = *shape.name;
         if (static_cast<int>(name.size()) != length) continue;
         bool same = true;
-        for (int i = 0; i < length && same; ++i) same = upper(name[static_cast<std::size_t>(i)]) == upper(text[i]);
+        for (int i = 0; i < length && same; ++i)
+            same = upper(name[static_cast<std::size_t>(i)]) == upper(text[i]);
         if (same) return n;
     }
     return 0;

@@ -33,6 +33,5 @@ int find_tool_by_name(const char* text, int length);
 
 // 1 for the characters that end a word's text: letters, "(", the newline and the end.
 inline int ends_word_text(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '(' || c == '\n' ||
-           c == '\0';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '(' || c == '\n' || c == '\0';
 }

@@ -102,3 +102,18 @@ void abandon_replacement(ReplacementFile& file) {
     if (!file.temp.empty()) unlink(file.temp.c_str());
     file.temp.clear();
 }
+
+int replace_file_contents(const std::string& path, const void* data, std::size_t size,
+                          int* error_out) {
+    ReplacementFile file;
+    int ok = begin_replacement(path, file);
+    if (ok && size > 0 && std::fwrite(data, 1, size, file.stream) != size) {
+        note_replacement_error(file);
+        abandon_replacement(file);
+        ok = 0;
+    } else if (ok) {
+        ok = commit_replacement(file);
+    }
+    if (error_out != nullptr) *error_out = ok ? 0 : file.error;
+    return ok;
+}

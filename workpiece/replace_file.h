@@ -5,6 +5,7 @@
 // A symbolic link is kept: the file it points to is the one replaced.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -26,6 +27,11 @@ int commit_replacement(ReplacementFile& file);
 
 // Closes the stream and removes the temporary file; the target is untouched.
 void abandon_replacement(ReplacementFile& file);
+
+// Replaces path with the size bytes at data in one step (begin, write, commit). Returns 1,
+// or 0 with error_out (when not null) set to the errno of the failure.
+int replace_file_contents(const std::string& path, const void* data, std::size_t size,
+                          int* error_out);
 
 // Records errno as the file's first failure when none is recorded yet (errno 0 counts as
 // EIO, so a failure is never lost).

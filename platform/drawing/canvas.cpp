@@ -116,6 +116,8 @@ void canvas_fill_rect(Canvas& c, const PixelRect& r, const Brush& brush) {
 }
 
 void canvas_rectangle(Canvas& c, int left, int top, int right, int bottom) {
+    auto clamp = [](int v) { return std::clamp(v, -RASTER_COORD_LIMIT, RASTER_COORD_LIMIT); };
+    left = clamp(left), top = clamp(top), right = clamp(right), bottom = clamp(bottom);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (c.record) c.record->push_back("rectangle " + rect_text(PixelRect{left, top, right, bottom}));
@@ -179,6 +181,8 @@ void canvas_ellipse(Canvas& c, int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (c.record) c.record->push_back("ellipse " + rect_text(PixelRect{left, top, right, bottom}));
+    auto clamp = [](int v) { return std::clamp(v, -RASTER_COORD_LIMIT, RASTER_COORD_LIMIT); };
+    left = clamp(left), top = clamp(top), right = clamp(right), bottom = clamp(bottom);
     RasterTarget t = canvas_target(c);
     PixelRect box{left, top, right, bottom};
     bool pen = c.pen.style != PenStyle::null;
@@ -189,7 +193,11 @@ void canvas_ellipse(Canvas& c, int left, int top, int right, int bottom) {
 
 void canvas_circle(Canvas& c, int cx, int cy, int radius) {
     if (radius < 0) return;
-    canvas_ellipse(c, cx - radius, cy - radius, cx + radius + 1, cy + radius + 1);
+    auto side = [](int centre, long long d) {
+        long long v = centre + d;
+        return int(std::clamp<long long>(v, -RASTER_COORD_LIMIT, RASTER_COORD_LIMIT));
+    };
+    canvas_ellipse(c, side(cx, -radius), side(cy, -radius), side(cx, radius + 1LL), side(cy, radius + 1LL));
 }
 
 void canvas_set_pixel(Canvas& c, int x, int y, Color color) {

@@ -1,7 +1,7 @@
-// Span filling of rectangles and even-odd polygons. Every fill ends in raster_span, which
+// Span filling of rectangles and even-odd polygons. Every fill ends in paint_row, which
 // clips columns; the polygon routines clip rows before walking, so no pixel outside the
 // target's clip is ever written. See raster.h for the sampling rule that makes shared edges
-// tile exactly.
+// tile exactly and line up with pen outlines.
 #include "platform/drawing/raster.h"
 
 #include <algorithm>
@@ -34,40 +34,70 @@ bool rows_cross_twice(const PixelPoint* p, int n) {
     return changes <= 2;
 }
 
-// One side of a polygon whose rows cross it twice: the vertices from the top one, walked in
-// one direction.
-struct Chain {
-    const PixelPoint* p = nullptr;
-    int n = 0;
-    int from = 0;  // vertex where the next edge to consider starts
-    int dir = 1;   // +1 or -1 through the vertex list
-    EdgeWalker e;
-};
+// Row y's pixels [x0, x1) cut to the clip's columns; the row is inside the clip.
+inline void paint_row(const RasterTarget& t, int y, int x0, int x1, Color color) {
+    if (x0 < t.clip.left) x0 = t.clip.left;
+    if (x1 > t.clip.right) x1 = t.clip.right;
+    std::uint32_t* row = t.pixels + std::size_t(y) * std::size_t(t.stride);
+    for (int x = x0; x < x1; ++x) row[x] = color;
+}
 
-// Makes the chain's walker cover row y (the chain's vertices only go down).
-void chain_seek(Chain& c, int y) {
-    for (int guard = 0; c.e.y_end <= y && guard < c.n; ++guard) {
-        int to = c.from + c.dir;
-        if (to == c.n) to = 0;
-        if (to < 0) to = c.n - 1;
-        if (c.p[to].y > y) edge_start(c.e, c.p[c.from], c.p[to], y);
-        c.from = to;
+// The non-horizontal edges met walking from vertex `top` in direction `dir` (+1 or -1) until
+// the lowest row `ymax`; on a polygon whose rows cross it twice they only go down.
+inline int collect_chain(const PixelPoint* p, int n, int top, int dir, int ymax, RasterEdge* out) {
+    int m = 0, at = top;
+    for (int guard = 0; guard < n && p[at].y < ymax; ++guard) {
+        int to = at + dir;
+        if (to == n) to = 0;
+        if (to < 0) to = n - 1;
+        if (p[to].y > p[at].y) out[m++] = RasterEdge{p[at].x, p[at].y, p[to].x, p[to].y};
+        at = to;
+    }
+    return m;
+}
+
+// Fills rows [y0, y1) between the two chains, each row from the nearer to the farther
+// crossing; between chain vertices the loop only steps two walkers.
+void walk_chains(const RasterTarget& t, const RasterEdge* a, int na, const RasterEdge* b, int nb,
+                 int y0, int y1, Color color) {
+    int ia = 0, ib = 0;
+    while (ia < na && a[ia].bottom_y <= y0) ++ia;
+    while (ib < nb && b[ib].bottom_y <= y0) ++ib;
+    if (ia == na || ib == nb) return;
+    EdgeWalker ea, eb;
+    edge_start(ea, a[ia], y0);
+    edge_start(eb, b[ib], y0);
+    for (int y = y0; y < y1;) {
+        int stop = std::min({ea.y_end, eb.y_end, y1});
+        for (; y < stop; ++y) {
+            if (ea.x < eb.x) paint_row(t, y, ea.x, eb.x, color);
+            else paint_row(t, y, eb.x, ea.x, color);
+            edge_step(ea);
+            edge_step(eb);
+        }
+        if (y >= y1) break;
+        if (ea.y_end <= y) {
+            if (++ia == na) break;
+            edge_start(ea, a[ia], y);
+        }
+        if (eb.y_end <= y) {
+            if (++ib == nb) break;
+            edge_start(eb, b[ib], y);
+        }
     }
 }
 
-void fill_two_chains(const RasterTarget& t, const PixelPoint* p, int n, int top, int y0, int y1,
-                     Color color) {
-    Chain a{p, n, top, 1, {}};
-    Chain b{p, n, top, -1, {}};
-    a.e.y_end = b.e.y_end = p[top].y;
-    for (int y = y0; y < y1; ++y) {
-        chain_seek(a, y);
-        chain_seek(b, y);
-        if (a.e.x < b.e.x) raster_span(t, y, a.e.x, b.e.x, color);
-        else raster_span(t, y, b.e.x, a.e.x, color);
-        edge_step(a.e);
-        edge_step(b.e);
+void fill_two_chains(const RasterTarget& t, const PixelPoint* p, int n, int top, int ymax, int y0,
+                     int y1, Color color, RasterScratch& s) {
+    RasterEdge local[16];
+    RasterEdge* edges = local;
+    if (n > 8) {
+        s.edges.resize(std::size_t(2 * n));
+        edges = s.edges.data();
     }
+    int na = collect_chain(p, n, top, 1, ymax, edges);
+    int nb = collect_chain(p, n, top, -1, ymax, edges + n);
+    walk_chains(t, edges, na, edges + n, nb, y0, y1, color);
 }
 
 void fill_general(const RasterTarget& t, const PixelPoint* p, int n, int y0, int y1, Color color,
@@ -78,16 +108,16 @@ void fill_general(const RasterTarget& t, const PixelPoint* p, int n, int y0, int
         if (a.y == b.y) continue;
         if (a.y > b.y) std::swap(a, b);
         if (b.y <= y0 || a.y >= y1) continue;
-        s.edges.push_back(RasterEdge{a, b});
+        s.edges.push_back(RasterEdge{a.x, a.y, b.x, b.y});
     }
     std::sort(s.edges.begin(), s.edges.end(),
-              [](const RasterEdge& l, const RasterEdge& r) { return l.top.y < r.top.y; });
+              [](const RasterEdge& l, const RasterEdge& r) { return l.top_y < r.top_y; });
     s.active.clear();
     std::size_t next = 0;
     for (int y = y0; y < y1; ++y) {
-        while (next < s.edges.size() && std::max(s.edges[next].top.y, y0) <= y) {
+        while (next < s.edges.size() && std::max(s.edges[next].top_y, y0) <= y) {
             EdgeWalker w;
-            edge_start(w, s.edges[next].top, s.edges[next].bottom, y);
+            edge_start(w, s.edges[next], y);
             s.active.push_back(w);
             ++next;
         }
@@ -103,7 +133,7 @@ void fill_general(const RasterTarget& t, const PixelPoint* p, int n, int y0, int
             ++i;
         }
         std::sort(s.xs.begin(), s.xs.end());
-        for (std::size_t i = 0; i + 1 < s.xs.size(); i += 2) raster_span(t, y, s.xs[i], s.xs[i + 1], color);
+        for (std::size_t i = 0; i + 1 < s.xs.size(); i += 2) paint_row(t, y, s.xs[i], s.xs[i + 1], color);
     }
 }
 
@@ -122,29 +152,18 @@ RasterTarget raster_target(Surface& s, const PixelRect& clip) {
     return t;
 }
 
-void edge_start(EdgeWalker& e, PixelPoint top, PixelPoint bottom, int y) {
-    // The crossing of row y's centre line is x0 + (k + 1/2) dx / dy with k = y - y0; the
-    // first pixel whose centre is at or right of it is ceil(x0 + ((2k + 1) dx - dy) / (2 dy)).
-    std::int64_t dy = std::int64_t(bottom.y) - top.y;
-    std::int64_t dx = std::int64_t(bottom.x) - top.x;
-    std::int64_t k = std::int64_t(y) - top.y;
-    std::int64_t num = (2 * k + 1) * dx - dy;
-    e.den = 2 * dy;
+void edge_start_below_top(EdgeWalker& e, const RasterEdge& edge, int y) {
+    // Row y crosses the edge at x0 + k dx / dy with k = y - y0; the first pixel at or right of
+    // it is x0 + ceil(k dx / dy). (At the top row k = 0, which edge_start handles itself.)
+    std::int64_t num = (std::int64_t(y) - edge.top_y) * (std::int64_t(edge.bottom_x) - edge.top_x);
     std::int64_t q = ceil_div(num, e.den);
-    e.rest = q * e.den - num;
-    e.x = top.x + q;
-    e.whole = floor_div(2 * dx, e.den);
-    e.part = 2 * dx - e.whole * e.den;
-    e.y_end = bottom.y;
+    e.rest = int(q * e.den - num);
+    e.x = edge.top_x + int(q);
 }
 
-void raster_span(const RasterTarget& t, int y, std::int64_t x0, std::int64_t x1, Color color) {
+void raster_span(const RasterTarget& t, int y, int x0, int x1, Color color) {
     if (y < t.clip.top || y >= t.clip.bottom) return;
-    if (x0 < t.clip.left) x0 = t.clip.left;
-    if (x1 > t.clip.right) x1 = t.clip.right;
-    if (x0 >= x1) return;
-    std::uint32_t* row = t.pixels + std::size_t(y) * std::size_t(t.stride);
-    std::fill(row + x0, row + x1, color);
+    paint_row(t, y, x0, x1, color);
 }
 
 void raster_fill_rect(const RasterTarget& t, const PixelRect& r, Color color) {
@@ -158,26 +177,28 @@ void raster_fill_rect(const RasterTarget& t, const PixelRect& r, Color color) {
 void raster_fill_polygon(const RasterTarget& t, const PixelPoint* pts, int count, Color color,
                          RasterScratch& scratch) {
     if (count < 3 || pixel_rect_empty(t.clip)) return;
-    PixelPoint local[8];
-    PixelPoint* p = local;
-    if (count > 8) {
-        scratch.points.resize(std::size_t(count));
-        p = scratch.points.data();
+    int top = 0, ymin = pts[0].y, ymax = pts[0].y, xmin = pts[0].x, xmax = pts[0].x;
+    for (int i = 1; i < count; ++i) {
+        if (pts[i].y < ymin) { ymin = pts[i].y; top = i; }
+        ymax = std::max(ymax, pts[i].y);
+        xmin = std::min(xmin, pts[i].x);
+        xmax = std::max(xmax, pts[i].x);
     }
-    int top = 0, ymin = 0, ymax = 0, xmin = 0, xmax = 0;
-    for (int i = 0; i < count; ++i) {
-        p[i] = PixelPoint{clamp_coord(pts[i].x), clamp_coord(pts[i].y)};
-        if (i == 0 || p[i].y < ymin) { ymin = p[i].y; top = i; }
-        if (i == 0 || p[i].y > ymax) ymax = p[i].y;
-        if (i == 0 || p[i].x < xmin) xmin = p[i].x;
-        if (i == 0 || p[i].x > xmax) xmax = p[i].x;
+    const PixelPoint* p = pts;
+    if (std::min(xmin, ymin) < -RASTER_COORD_LIMIT || std::max(xmax, ymax) > RASTER_COORD_LIMIT) {
+        scratch.points.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            scratch.points[std::size_t(i)] = PixelPoint{clamp_coord(pts[i].x), clamp_coord(pts[i].y)};
+        p = scratch.points.data();
+        xmin = clamp_coord(xmin), xmax = clamp_coord(xmax);
+        ymin = clamp_coord(ymin), ymax = clamp_coord(ymax);
     }
     int y0 = std::max(ymin, t.clip.top), y1 = std::min(ymax, t.clip.bottom);
     if (y0 >= y1 || xmax <= t.clip.left || xmin >= t.clip.right) return;
     if (count == 4 && is_axis_rect(p)) {
         raster_fill_rect(t, PixelRect{xmin, ymin, xmax, ymax}, color);
     } else if (rows_cross_twice(p, count)) {
-        fill_two_chains(t, p, count, top, y0, y1, color);
+        fill_two_chains(t, p, count, top, ymax, y0, y1, color, scratch);
     } else {
         fill_general(t, p, count, y0, y1, color, scratch);
     }

@@ -1,9 +1,10 @@
 // The span rasteriser: fills rectangles and even-odd polygons into a surface, clipped to a
-// rectangle. A pixel is filled when its centre (x + 0.5, y + 0.5) lies inside the shape; a
-// centre exactly on a left edge is inside and on a right edge outside, and no centre can lie
-// on a horizontal edge (vertices are whole pixels), so shapes that share an edge tile with
-// no gap and no pixel painted twice. Edge positions are exact 64-bit integer arithmetic;
-// coordinates are clamped to +-RASTER_COORD_LIMIT.
+// rectangle. Pixel (x, y) stands for the point (x, y), as lines address it, so fills and pen
+// outlines line up. Row y is covered by the edges with top <= y < bottom, and a pixel is
+// filled from the first column at or right of a left crossing up to (not including) the first
+// at or right of the right crossing; so shapes that share an edge tile with no gap and no
+// pixel painted twice, and rectangles exclude their right and bottom sides. Crossings are
+// exact 64-bit integer arithmetic; coordinates are clamped to +-RASTER_COORD_LIMIT.
 #pragma once
 
 #include <cstdint>
@@ -24,36 +25,51 @@ struct RasterTarget {
     PixelRect clip;                   // only pixels inside are written
 };
 
-// One polygon edge being walked down the rows: `x` is the first pixel column whose centre
-// lies at or right of the edge on the current row.
+// One polygon edge being walked down the rows: `x` is the first pixel column at or right of
+// the edge on the current row. All fields fit 32 bits because coordinates are clamped.
 struct EdgeWalker {
-    std::int64_t x = 0;
-    std::int64_t rest = 0;   // remainder of the exact crossing, 0 <= rest < den
-    std::int64_t den = 0;    // 2 * dy
-    std::int64_t whole = 0;  // whole columns x moves per row
-    std::int64_t part = 0;   // remainder moved per row, 0 <= part < den
-    int y_end = 0;           // first row the edge no longer covers
+    int x = 0;
+    int rest = 0;   // remainder of the exact crossing, 0 <= rest < den
+    int den = 1;    // dy of the edge
+    int whole = 0;  // whole columns x moves per row
+    int part = 0;   // remainder moved per row, 0 <= part < den
+    int y_end = 0;  // first row the edge no longer covers
 };
 
-// A polygon edge with its ends ordered top to bottom.
+// A polygon edge with its ends ordered top to bottom, px. Left without initialisers on
+// purpose: arrays of it are filled before use and must cost nothing to declare.
 struct RasterEdge {
-    PixelPoint top;
-    PixelPoint bottom;
+    int top_x, top_y, bottom_x, bottom_y;
 };
 
 // Buffers reused from one polygon to the next, so that filling allocates nothing once warm.
 struct RasterScratch {
-    std::vector<PixelPoint> points;    // clamped copy of a long polygon
-    std::vector<RasterEdge> edges;     // general path: edges sorted by top row
+    std::vector<PixelPoint> points;    // clamped copy of a polygon reaching past the limit
+    std::vector<RasterEdge> edges;     // two chains of a long polygon, or the general path's
+                                       // edges sorted by top row
     std::vector<EdgeWalker> active;    // general path: edges crossing the current row
-    std::vector<std::int64_t> xs;      // general path: crossings of the current row
+    std::vector<int> xs;               // general path: crossings of the current row
 };
 
 // The target for a whole surface, clipped to `clip` (which may reach outside it).
 RasterTarget raster_target(Surface& s, const PixelRect& clip);
 
-// Starts walking the edge from `top` to `bottom` (top.y < bottom.y) at row y.
-void edge_start(EdgeWalker& e, PixelPoint top, PixelPoint bottom, int y);
+// Starts walking the edge (top_y < bottom_y) at row y (top_y <= y < bottom_y).
+void edge_start_below_top(EdgeWalker& e, const RasterEdge& edge, int y);
+inline void edge_start(EdgeWalker& e, const RasterEdge& edge, int y) {
+    int dy = edge.bottom_y - edge.top_y, dx = edge.bottom_x - edge.top_x;
+    e.den = dy;
+    e.x = edge.top_x;
+    e.rest = 0;
+    e.whole = dx / dy;
+    e.part = dx % dy;
+    if (e.part < 0) {
+        e.part += dy;
+        e.whole -= 1;
+    }
+    e.y_end = edge.bottom_y;
+    if (y != edge.top_y) edge_start_below_top(e, edge, y);
+}
 // Moves the walker down one row.
 inline void edge_step(EdgeWalker& e) {
     e.x += e.whole;
@@ -65,7 +81,7 @@ inline void edge_step(EdgeWalker& e) {
 }
 
 // Paints pixels x0 <= x < x1 of row y with `color`, clipped to the target.
-void raster_span(const RasterTarget& t, int y, std::int64_t x0, std::int64_t x1, Color color);
+void raster_span(const RasterTarget& t, int y, int x0, int x1, Color color);
 
 // Fills the rectangle (right/bottom exclusive) with `color`, clipped.
 void raster_fill_rect(const RasterTarget& t, const PixelRect& r, Color color);

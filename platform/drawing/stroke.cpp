@@ -109,7 +109,7 @@ void fill_ellipse(const RasterTarget& t, const PixelRect& box, int inset, Color 
     int y0 = std::max(box.top, t.clip.top), y1 = std::min(box.bottom, t.clip.bottom);
     for (int y = y0; y < y1; ++y) {
         int x0 = 0, x1 = 0;
-        if (ellipse_row(box, inset, y, x0, x1)) raster_span(t, y, x0, std::int64_t(x1) + 1, color);
+        if (ellipse_row(box, inset, y, x0, x1)) raster_span(t, y, x0, x1 + 1, color);
     }
 }
 
@@ -120,9 +120,9 @@ void stroke_ellipse(const RasterTarget& t, const PixelRect& box, int width, Colo
         if (!ellipse_row(box, 0, y, o0, o1)) continue;
         if (ellipse_row(box, std::max(1, width), y, i0, i1)) {
             raster_span(t, y, o0, i0, color);
-            raster_span(t, y, std::int64_t(i1) + 1, std::int64_t(o1) + 1, color);
+            raster_span(t, y, i1 + 1, o1 + 1, color);
         } else {
-            raster_span(t, y, o0, std::int64_t(o1) + 1, color);
+            raster_span(t, y, o0, o1 + 1, color);
         }
     }
 }

@@ -41,20 +41,23 @@ int set_surface_pixel(Surface& s, int x, int y, Color color) {
 
 void copy_surface_pixels(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy,
                          int w, int h) {
-    // Trim the block to the source, then to the destination, moving both corners together.
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
-    w = std::min({w, src.width - sx, dst.width - dx});
-    h = std::min({h, src.height - sy, dst.height - dy});
-    if (w <= 0 || h <= 0) return;
+    // Trim the block to the source, then to the destination, moving both corners together
+    // (in 64 bits, so far-off corners cannot overflow).
+    long long x0 = dx, y0 = dy, u0 = sx, v0 = sy, cw = w, ch = h;
+    if (u0 < 0) { cw += u0; x0 -= u0; u0 = 0; }
+    if (v0 < 0) { ch += v0; y0 -= v0; v0 = 0; }
+    if (x0 < 0) { cw += x0; u0 -= x0; x0 = 0; }
+    if (y0 < 0) { ch += y0; v0 -= y0; y0 = 0; }
+    cw = std::min({cw, src.width - u0, dst.width - x0});
+    ch = std::min({ch, src.height - v0, dst.height - y0});
+    if (cw <= 0 || ch <= 0) return;
     // Rows go bottom-up when the block moves down inside one surface, so no row is read after
     // it was overwritten; memmove handles the overlap within a row.
-    bool upward = &dst == &src && dy > sy;
-    for (int i = 0; i < h; ++i) {
-        int k = upward ? h - 1 - i : i;
-        std::memmove(dst.row(dy + k) + dx, src.row(sy + k) + sx, std::size_t(w) * sizeof(std::uint32_t));
+    bool upward = &dst == &src && y0 > v0;
+    for (long long i = 0; i < ch; ++i) {
+        long long k = upward ? ch - 1 - i : i;
+        std::memmove(dst.row(int(y0 + k)) + x0, src.row(int(v0 + k)) + u0,
+                     std::size_t(cw) * sizeof(std::uint32_t));
     }
 }
 

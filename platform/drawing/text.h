@@ -43,7 +43,7 @@ constexpr unsigned STATUS_HIGHLIGHT_COLOR = 0xFFFFFF;
 constexpr int STATUS_TEXT_MARGIN = 3;
 
 struct TextRenderer {
-    // Width and height in px of one line of text in `font`.
+    // Width in px of `text` in `font`, and the font's line height (also for empty text).
     TextSize (*measure_text)(const Font& font, std::string_view text) = nullptr;
     // Draws one line with its top-left at (x, y) in the canvas's font and text colour; with an
     // opaque background the line's box is first filled with the background colour. Honours the

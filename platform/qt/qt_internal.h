@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,8 +19,6 @@
 #include "platform/shell/windows.h"
 
 class QApplication;
-class QMenu;
-class QMenuBar;
 class QTimer;
 
 namespace platform {

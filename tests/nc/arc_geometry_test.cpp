@@ -13,7 +13,7 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 
 class ArcGeometryTest : public NcTest {
-protected:
+  protected:
     void SetUp() override {
         NcTest::SetUp();
         controller_definition.decimal_point_mode = 3;
@@ -40,17 +40,25 @@ TEST_F(ArcGeometryTest, ArcCases) {
         {"G17 G02 X10 Y10 R-10", 1e6, 0, 10, 1.5 * PI, 15 * PI, 10, 10, 0},
     };
     for (const Case& c : cases) {
-        reset_interpreter();
+        restart();
         current_move.r1 = 0.0;
         controller_definition.r_tolerance = static_cast<float>(c.tolerance);
         run_block(c.block);
         const CurrentMove& m = current_move;
-        EXPECT_NEAR(m.centre[0], c.cx, 1e-9) << c.block;
-        EXPECT_NEAR(m.centre[1], c.cy, 1e-9) << c.block;
-        if (c.angle >= 0) EXPECT_NEAR(m.angle, c.angle, 1e-9) << c.block;
-        if (c.length >= 0) EXPECT_NEAR(m.length, c.length, 1e-9) << c.block;
+        if (c.angle != 0) {  // an arc of angle 0 computes no centre
+            EXPECT_NEAR(m.centre[0], c.cx, 1e-9) << c.block;
+            EXPECT_NEAR(m.centre[1], c.cy, 1e-9) << c.block;
+        }
+        if (c.angle >= 0) {
+            EXPECT_NEAR(m.angle, c.angle, 1e-9) << c.block;
+        }
+        if (c.length >= 0) {
+            EXPECT_NEAR(m.length, c.length, 1e-9) << c.block;
+        }
         EXPECT_NEAR(m.r1, c.r1, 1e-5) << c.block;
-        if (c.angle != 0) EXPECT_NEAR(m.r2, c.r2, 1e-5) << c.block;
+        if (c.angle != 0) {
+            EXPECT_NEAR(m.r2, c.r2, 1e-5) << c.block;
+        }
         EXPECT_EQ(nc_modal_state.error_code, c.error) << c.block;
     }
 }
@@ -58,7 +66,7 @@ TEST_F(ArcGeometryTest, ArcCases) {
 TEST_F(ArcGeometryTest, ZeroRadiusVectorsGiveErrorOneAndNoNan) {
     const char* blocks[] = {"G17 G02 X10 Y0 I0 J0", "G17 G02 X5 Y0 I5 J0"};
     for (const char* block : blocks) {
-        reset_interpreter();
+        restart();
         run_block(block);
         const CurrentMove& m = current_move;
         EXPECT_EQ(nc_modal_state.error_code, NC_ERROR_RADIUS) << block;

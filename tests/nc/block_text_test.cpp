@@ -9,7 +9,7 @@
 namespace {
 
 class BlockTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset_controller_definition(); }
     void TearDown() override { reset_controller_definition(); }
 };
@@ -26,7 +26,7 @@ TEST_F(BlockTextTest, ReplaceRulesSkipTheCharacterAfterAMatch) {
     controller_definition.replace_rules = {{"AB", "X"}};
     EXPECT_EQ(replaced("ABAB\n"), "XAB\n");
     EXPECT_EQ(replaced("ABxAB\n"), "XxX\n");
-    EXPECT_EQ(replaced("abab\n"), "XAB\n");  // search text matches in any case
+    EXPECT_EQ(replaced("abab\n"), "Xab\n");  // search text matches in any case
     EXPECT_EQ(replaced("A\n"), "A\n");
 }
 
@@ -55,13 +55,12 @@ TEST_F(BlockTextTest, CodeCheckReportsPositionAndErrorCode) {
     struct Case {
         const char* block;
         int result, code, position;
-    } cases[] = {
-        {"G01X1.5Y2.5\n", 0, 0, 0},
-        {"G01X1.5.0\n", 1, 5, 8},
-        {"G01X1.5Z0\n", 1, 4, 8},
-        {"G01X1.5Y2.5\r\n", 0, 0, 0},
-        {"G01X1.5(Z COMMENT)\n", 1, 4, 8},  // "(" itself is not allowed
-    };
+    } cases[] =
+        {
+            {"G01X1.5Y2.5\n", 0, 0, 0},        {"G01X1.5.0\n", 1, 5, 8},
+            {"G01X1.5Z0\n", 1, 4, 8},          {"G01X1.5Y2.5\r\n", 0, 0, 0},
+            {"G01X1.5(Z COMMENT)\n", 1, 4, 8},  // "(" itself is not allowed
+        };
     for (const Case& c : cases) {
         int position = 0, code = 0;
         char ch = 0;

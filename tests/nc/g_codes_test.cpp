@@ -15,7 +15,7 @@
 namespace {
 
 class GCodesTest : public NcTest {
-protected:
+  protected:
     void SetUp() override {
         NcTest::SetUp();
         use_controller("DECIMAL POINT = NORMAL\n");
@@ -31,12 +31,11 @@ TEST_F(GCodesTest, DwellReadsTheNextDwellWordAndSkipsTheWordsBefore) {
     } cases[] = {
         {"G4 X2.5 Y7", 2.5, 7.0},  // words after the dwell word are read
         {"G4 Y7 X2.5", 2.5, 0.0},  // words before it are not
-        {"G04 P1000", 1.0, 0.0},
-        {"G4 P1.5", 1.5, 0.0},
-        {"G4 Y7", 0.0, 0.0},       // no dwell word: the rest is not read
+        {"G04 P1000", 1.0, 0.0},  {"G4 P1.5", 1.5, 0.0},
+        {"G4 Y7", 0.0, 0.0},  // no dwell word: the rest is not read
     };
     for (const Case& c : cases) {
-        reset_interpreter();
+        restart();
         canned_cycle_buffer.dwell = 0.0;
         run_block(c.block);
         EXPECT_EQ(nc_modal_state.dwell_active, 1) << c.block;
@@ -252,10 +251,11 @@ TEST_F(GCodesTest, CannedCycleRegisters) {
     run_block("G72");
     EXPECT_EQ(c.cycle_code, CYCLE_NONE);
     use_controller("PRODUCT = OSP\nDECIMAL POINT = NORMAL\n");
+    double programmed_z = work_coordinates.programmed_position[2];
     run_block("G71 Z20");
     EXPECT_DOUBLE_EQ(c.osp_return_level, 20.0);
     EXPECT_EQ(nc_modal_state.osp_return_level_pending, 0);
-    EXPECT_DOUBLE_EQ(work_coordinates.programmed_position[2], 0.0);
+    EXPECT_DOUBLE_EQ(work_coordinates.programmed_position[2], programmed_z);
     run_block("G284");
     EXPECT_EQ(c.cycle_code, 84);
     use_controller("PRODUCT = HEIDENHAIN\nDECIMAL POINT = NORMAL\n");

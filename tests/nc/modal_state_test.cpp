@@ -3,9 +3,9 @@
 #include "nc/modal_state.h"
 
 #include "definitions/controller_definition.h"
+#include "definitions/define_settings.h"
 #include "definitions/offset_memory.h"
 #include "definitions/plugin_tool_state.h"
-#include "definitions/define_settings.h"
 #include "definitions/tool_table.h"
 #include "nc/canned_cycle.h"
 #include "nc/compensation_state.h"
@@ -26,8 +26,8 @@ TEST_F(ModalStateTest, SelectPlaneFollowsThePlaneMap) {
         int plane;
         int axes[3];
     } cases[] = {
-        {{17, 18, 19}, 17, 17, {0, 1, 2}},   {{17, 18, 19}, 18, 18, {2, 0, 1}},
-        {{17, 18, 19}, 19, 19, {1, 2, 0}},   {{17, 18, 19}, 5, 19, {1, 2, 0}},
+        {{17, 18, 19}, 17, 17, {0, 1, 2}},     {{17, 18, 19}, 18, 18, {2, 0, 1}},
+        {{17, 18, 19}, 19, 19, {1, 2, 0}},     {{17, 18, 19}, 5, 19, {1, 2, 0}},
         {{-17, -19, -18}, 17, -17, {0, 1, 2}}, {{-17, -19, -18}, 18, -19, {1, 2, 0}},
         {{-17, -19, -18}, 19, -18, {2, 0, 1}}, {{19, 17, 18}, 17, 18, {2, 0, 1}},
     };

@@ -55,7 +55,8 @@ std::vector<std::pair<std::string, std::string>> modal_snapshot() {
         {"comp", std::to_string(m.comp_side) + "/" + format_number(m.comp_radius) + "/" +
                      std::to_string(compensation_state.state)},
         {"length", std::to_string(m.length_comp) + "/" + format_number(m.length_offset)},
-        {"work", std::to_string(work_coordinates.work_index) + point_text(machine_position.work_offset)},
+        {"work",
+         std::to_string(work_coordinates.work_index) + point_text(machine_position.work_offset)},
         {"cycle", std::to_string(c.cycle_code) + " R" + format_number(c.r_level) + " Z" +
                       format_number(c.bottom) + " ret" + std::to_string(c.return_mode)},
         {"dwell", format_number(c.dwell)},
@@ -80,8 +81,8 @@ std::string block_line(const std::string& source,
     std::string text = nc_source.block_text;
     if (!text.empty() && text.back() == '\n') text.pop_back();
     std::string out = source + " \"" + text + "\" G" + std::to_string(nc_modal_state.g_code) +
-                      " M" + std::to_string(nc_modal_state.m_code) + " type=" +
-                      std::to_string(mv.type) + " end=" + point_text(mv.end);
+                      " M" + std::to_string(nc_modal_state.m_code) +
+                      " type=" + std::to_string(mv.type) + " end=" + point_text(mv.end);
     if (mv.type == MOVE_CW_ARC || mv.type == MOVE_CCW_ARC) {
         out += " centre=" + point_text(mv.centre) + " angle=" + format_number(mv.angle) +
                " length=" + format_number(mv.length) + " r=" + format_number(mv.r1) + "/" +
@@ -90,7 +91,8 @@ std::string block_line(const std::string& source,
     if (nc_modal_state.error_code) out += " error=" + std::to_string(nc_modal_state.error_code);
     std::vector<std::pair<std::string, std::string>> after = modal_snapshot();
     for (std::size_t i = 0; i < after.size(); ++i) {
-        if (after[i].second != before[i].second) out += " " + after[i].first + "=" + after[i].second;
+        if (after[i].second != before[i].second)
+            out += " " + after[i].first + "=" + after[i].second;
     }
     return out;
 }
@@ -182,19 +184,20 @@ std::vector<std::string> run_nc_program(const NcCase& c) {
         if (!read_next_nc_line()) {
             const NcModalState& m = nc_modal_state;
             if (m.error_code) {
-                trace.push_back("read error=" + std::to_string(m.error_code) + " position=" +
-                                std::to_string(nc_source.syntax_error_position));
+                trace.push_back("read error=" + std::to_string(m.error_code) +
+                                " position=" + std::to_string(nc_source.syntax_error_position));
                 break;
             }
             if (m.end_state != END_STATE_RUNNING) {
-                trace.push_back("end state=" + std::to_string(m.end_state) + " lines=" +
-                                std::to_string(nc_source.main_line));
+                trace.push_back("end state=" + std::to_string(m.end_state) +
+                                " lines=" + std::to_string(nc_source.main_line));
                 break;
             }
             trace.push_back("level end, depth=" + std::to_string(subprogram_stack.depth));
             continue;
         }
         std::string source = source_text();
+        clear_block_registers();
         interpret_block(nc_source.block_text.c_str());
         trace.push_back(block_line(source, before));
         if (nc_modal_state.error_code) break;

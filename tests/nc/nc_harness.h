@@ -10,10 +10,10 @@
 #include <vector>
 
 struct NcCase {
-    std::string program;      // main program text, written as "main.nc"
-    std::string controller;   // controller definition text ("" keeps every default)
+    std::string program;     // main program text, written as "main.nc"
+    std::string controller;  // controller definition text ("" keeps every default)
     std::vector<std::pair<std::string, std::string>> files;  // other files: name, text
-    int max_blocks = 10000;   // guard against programs that never end
+    int max_blocks = 10000;  // guard against programs that never end
 };
 
 // A fresh temporary folder for one test (removed by remove_temp_folder).

@@ -2,14 +2,17 @@
 // the optional block skip, pauses, the end of input and the levels of the call stack.
 #include "nc/nc_source.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "definitions/controller_definition.h"
 #include "definitions/subprogram_index.h"
 #include "nc/canned_cycle.h"
+#include "nc/compensation_state.h"
 #include "nc/modal_state.h"
 #include "nc/reader_plugin.h"
+#include "nc/run_hooks.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
 #include "nc/subprogram_stack.h"
@@ -18,7 +21,7 @@
 namespace {
 
 class NcSourceTest : public NcTest {
-protected:
+  protected:
     // Every block until the reader returns 0, with main_line after each.
     std::vector<std::string> read_all(std::vector<int>* lines = nullptr) {
         std::vector<std::string> blocks;
@@ -107,6 +110,53 @@ TEST_F(NcSourceTest, ReaderPluginEndsThePathWithoutReadingText) {
     EXPECT_EQ(nc_modal_state.end_state, END_STATE_ENDED);
 }
 
+TEST_F(NcSourceTest, PreReadServesQueuedBlocksWithoutReading) {
+    controller_definition.pre_read = 10;
+    open_program("X1\nX2\n");
+    ASSERT_EQ(read_next_nc_line(), 1);
+    compensation_state.state = 4;
+    EXPECT_EQ(read_next_nc_line(), 1);
+    EXPECT_EQ(nc_source.main_line, 1);
+    compensation_state.state = 3;
+    compensation_state.lookahead_active = 1;
+    lookahead_queue.count = 3;
+    lookahead_queue.read_position = 1;
+    EXPECT_EQ(read_next_nc_line(), 1);
+    EXPECT_EQ(nc_source.main_line, 1);
+    lookahead_queue.read_position = 2;  // at the last entry: the queue advances, reading goes on
+    ASSERT_EQ(read_next_nc_line(), 1);
+    EXPECT_EQ(nc_source.block_text, "X2\n");
+    EXPECT_EQ(lookahead_queue.count, 1);
+    EXPECT_EQ(compensation_state.lookahead_active, 0);
+    EXPECT_EQ(nc_source.move_line, 1);  // compensation holds moves: move_line stays
+}
+
+struct HookLog {
+    std::vector<std::string> calls;
+};
+HookLog hook_log;
+
+TEST_F(NcSourceTest, EditorFollowsOnlyDuringARunAndProgressCountsBytes) {
+    hook_log.calls.clear();
+    nc_run_hooks.editor_line = [](int line, int source, int jump) {
+        hook_log.calls.push_back("editor " + std::to_string(line) + " " + std::to_string(source) +
+                                 " " + std::to_string(jump));
+    };
+    nc_run_hooks.progress_advance = [](int amount) {
+        hook_log.calls.push_back("progress " + std::to_string(amount));
+    };
+    write_text_file(folder, "SUB", "Y1\n");
+    open_program("X1\nX22\n");
+    ASSERT_EQ(read_next_nc_line(), 1);
+    run_state.run_mode = RUN_MODE_RESULT;
+    ASSERT_EQ(read_next_nc_line(), 1);
+    ASSERT_EQ(call_subprogram_file("SUB"), 1);
+    ASSERT_EQ(read_next_nc_line(), 1);
+    EXPECT_EQ(read_next_nc_line(), 0);
+    EXPECT_EQ(hook_log.calls, (std::vector<std::string>{"progress 3", "editor 2 0 0", "progress 4",
+                                                        "editor 2 1 1"}));
+}
+
 TEST_F(NcSourceTest, SubprogramFileLevelReturnsToTheCaller) {
     write_text_file(folder, "O1234", "X10\n" + std::string(260, 'Y') + "\nX20");
     open_program("X1\nX2\n");
@@ -168,7 +218,7 @@ TEST_F(NcSourceTest, FifthNestedCallIsRefused) {
 }
 
 class MemoryRunTest : public NcSourceTest {
-protected:
+  protected:
     void SetUp() override {
         NcSourceTest::SetUp();
         controller_definition.memory_run = 1;

@@ -14,7 +14,7 @@
 #include "workpiece/machine_position.h"
 
 class NcTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset_nc_modules();
         folder = make_temp_folder();
@@ -31,12 +31,19 @@ protected:
         reset_interpreter();
     }
 
+    // A fresh run with the tool at the program origin.
+    void restart() {
+        machine_position = MachinePosition{};
+        reset_interpreter();
+    }
+
     // Interprets one block as the reader would deliver it and moves the tool to its end.
     void run_block(const std::string& text) {
         nc_source.block_text = text;
         if (nc_source.block_text.empty() || nc_source.block_text.back() != '\n') {
             nc_source.block_text.push_back('\n');
         }
+        clear_block_registers();
         interpret_block(nc_source.block_text.c_str());
         for (int a = 0; a < 3; ++a) machine_position.program_position[a] = current_move.end[a];
     }

@@ -11,7 +11,7 @@
 namespace {
 
 class SubprogramScanTest : public NcTest {
-protected:
+  protected:
     void SetUp() override {
         NcTest::SetUp();
         controller_definition.memory_run = 1;

@@ -13,7 +13,7 @@
 namespace {
 
 class WordReadersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset_controller_definition();
         reset_modal_state();
@@ -75,9 +75,10 @@ TEST_F(WordReadersTest, IntWordsAndWordsWithoutText) {
         int value;
         int stop;  // -1: end of the block
     } cases[] = {
-        {"01X1\n", 1, 2},     {"-12 Y\n", -12, 4}, {" 3(A)\n", 3, 2},
-        {"X10\n", 0, -1},     {" X10\n", 0, -1},   {"\n", 0, -1},
-        {"1.9Z\n", 1, 3},     {"99999999999\n", 2147483647, 11},
+        {"01X1\n", 1, 2},  {"-12 Y\n", -12, 4},
+        {" 3(A)\n", 3, 2}, {"X10\n", 0, -1},
+        {" X10\n", 0, -1}, {"\n", 0, -1},
+        {"1.9Z\n", 1, 3},  {"99999999999\n", 2147483647, 11},
     };
     for (const Case& c : cases) {
         int pos = 0;

@@ -1,4 +1,4 @@
-// The span rasteriser: exact pixels of small shapes, agreement with a brute-force centre
+// The span rasteriser: exact pixels of small shapes, agreement with a brute-force pixel
 // test on random polygons (fast and general paths), tiling of shared edges and clipping.
 #include "platform/drawing/raster.h"
 
@@ -18,10 +18,10 @@ using platform::Surface;
 
 constexpr platform::Color INK = 0x00FF00;
 
-// The rule the rasteriser promises, tested pixel by pixel with exact integers: the centre
-// (x + 1/2, y + 1/2) is inside when an odd number of edge crossings of its row lie at or left
-// of it.
-bool centre_inside(const std::vector<PixelPoint>& p, int x, int y) {
+// The rule the rasteriser promises, tested pixel by pixel with exact integers: pixel (x, y)
+// is inside when an odd number of the crossings of row y (edges with top <= y < bottom) lie
+// at or left of x.
+bool pixel_inside(const std::vector<PixelPoint>& p, int x, int y) {
     int crossings = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         PixelPoint a = p[i], b = p[(i + 1) % p.size()];
@@ -29,7 +29,7 @@ bool centre_inside(const std::vector<PixelPoint>& p, int x, int y) {
         if (a.y > b.y) std::swap(a, b);
         if (y < a.y || y >= b.y) continue;
         std::int64_t dy = b.y - a.y, dx = b.x - a.x, k = y - a.y;
-        if ((2 * k + 1) * dx - dy <= 2 * dy * (std::int64_t(x) - a.x)) ++crossings;
+        if (k * dx <= dy * (std::int64_t(x) - a.x)) ++crossings;
     }
     return crossings % 2 == 1;
 }
@@ -61,15 +61,15 @@ TEST_F(RasterTest, SmallShapesHaveExactPixels) {
          {"......", ".###..", ".###..", "......"}},
         {"rectangle given counter-clockwise", 6, 4, {{1, 1}, {1, 3}, {4, 3}, {4, 1}},
          {"......", ".###..", ".###..", "......"}},
-        {"right triangle, hypotenuse centres excluded", 7, 6, {{0, 0}, {6, 0}, {0, 6}},
-         {"#####..", "####...", "###....", "##.....", "#......", "......."}},
-        {"diamond, left-edge centres included", 7, 6, {{3, 0}, {6, 3}, {3, 6}, {0, 3}},
-         {"..#....", ".###...", "#####..", "#####..", ".###...", "..#...."}},
+        {"right triangle, hypotenuse pixels excluded", 7, 6, {{0, 0}, {6, 0}, {0, 6}},
+         {"######.", "#####..", "####...", "###....", "##.....", "#......"}},
+        {"diamond, left-edge pixels included", 7, 6, {{3, 0}, {6, 3}, {3, 6}, {0, 3}},
+         {".......", "..##...", ".####..", "######.", ".####..", "..##..."}},
         {"concave U (general path)", 6, 5,
          {{0, 0}, {2, 0}, {2, 3}, {4, 3}, {4, 0}, {6, 0}, {6, 5}, {0, 5}},
          {"##..##", "##..##", "##..##", "######", "######"}},
         {"bow tie, even-odd", 6, 6, {{0, 0}, {6, 6}, {6, 0}, {0, 6}},
-         {".....#", "#...##", "##.###", "##.###", "#...##", ".....#"}},
+         {"......", "#....#", "##..##", "######", "##..##", "#....#"}},
         {"flat sliver paints nothing", 5, 3, {{0, 1}, {5, 1}, {3, 1}}, {".....", ".....", "....."}},
     };
     for (const ShapeCase& c : cases) {
@@ -79,7 +79,7 @@ TEST_F(RasterTest, SmallShapesHaveExactPixels) {
     }
 }
 
-TEST_F(RasterTest, RandomPolygonsMatchTheCentreRule) {
+TEST_F(RasterTest, RandomPolygonsMatchThePixelRule) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> coord(-6, 30);
     std::uniform_int_distribution<int> size(3, 9);
@@ -96,7 +96,7 @@ TEST_F(RasterTest, RandomPolygonsMatchTheCentreRule) {
         std::string want;
         for (int y = 0; y < H; ++y) {
             if (y) want += '\n';
-            for (int x = 0; x < W; ++x) want += centre_inside(pts, x, y) ? '#' : '.';
+            for (int x = 0; x < W; ++x) want += pixel_inside(pts, x, y) ? '#' : '.';
         }
         ASSERT_EQ(got, want) << "round " << round;
     }
@@ -192,12 +192,12 @@ TEST_F(RasterTest, HugeCoordinatesAreClampedNotOverflowed) {
 
 TEST_F(RasterTest, EdgeWalkerStepsLikeTheExactCrossing) {
     // The walker's x after k steps equals the crossing computed afresh for row k.
-    const PixelPoint top{3, -7}, bottom{-40, 50};
+    const platform::RasterEdge edge{3, -7, -40, 50};
     platform::EdgeWalker step;
-    platform::edge_start(step, top, bottom, -7);
+    platform::edge_start(step, edge, -7);
     for (int y = -7; y < 50; ++y) {
         platform::EdgeWalker fresh;
-        platform::edge_start(fresh, top, bottom, y);
+        platform::edge_start(fresh, edge, y);
         ASSERT_EQ(step.x, fresh.x) << "row " << y;
         platform::edge_step(step);
     }

@@ -2,6 +2,8 @@
 // headless requests.
 #include "platform/shell/sound.h"
 
+#include "platform/shell/alsa_player.h"
+
 #include <cstring>
 #include <vector>
 
@@ -98,6 +100,23 @@ TEST_F(SoundTest, HeadlessIsSilentAndRecordsEachRequest) {
     play_system_alarm();
     EXPECT_EQ(headless_state.calls,
               (std::vector<std::string>{"sound loop 52", "sound stop", "sound alarm"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Wherever the library exists (with or without a sound device), a looped sound ends on
+// stop and leaves no player thread behind.
+TEST_F(SoundTest, LoopedSoundEndsOnStop) {
+    if (!alsa_player_available()) GTEST_SKIP() << "no ALSA library";
+    WavSpec spec;
+    spec.data_bytes = spec.data_claimed = 44100;
+    std::vector<std::uint8_t> v = make_wav(spec);
+    alsa_play(v.data(), v.size(), static_cast<int>(SoundMode::loop));
+    alsa_play(v.data(), v.size(), static_cast<int>(SoundMode::loop));  // replaces the first
+    alsa_stop();
+    EXPECT_FALSE(alsa_player_state.worker.joinable());
 }
 
 }  // namespace
