@@ -74,6 +74,7 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& data) {
 // Unpacks the compressed file f into the stream's image and opens it.
 int open_compressed(std::FILE* f, std::uint64_t size) {
     if (!compression_api_available()) return DMF_READ_NO_COMPRESSION;
+    if (size > dmf_memory_limit()) return DMF_READ_NO_MEMORY;
     std::vector<std::uint8_t> packed;
     if (!read_whole_stream(f, size, packed)) return DMF_READ_CANNOT_OPEN;
     std::vector<std::uint8_t> image;

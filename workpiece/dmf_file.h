@@ -1,10 +1,9 @@
 // The workpiece file DMF: its layout, the module state DmfStream with the one open stream,
-// and the checks that every reader makes before it changes anything. A DMF is
-// little-endian: a 16-byte magic, 12 placement doubles, nx, ny, a reserved 2, the pitch
-// twice, the Z quantum (0: float heights, else int32 counts of it), the layer code and the
-// grid mode (156 bytes), then the height layer, the optional attribute and line layers and
-// a 12-byte trailer ending with the bottom Z. A file whose first byte is 0x0A holds the same
-// image LZMS-compressed; it is unpacked in memory and read through the same stream.
+// and the checks every reader makes before it changes anything. Little-endian: a 16-byte
+// magic, 12 placement doubles, nx, ny, a reserved 2, the pitch twice, the Z quantum (0:
+// float heights, else int32 counts of it), layer code and grid mode (156 bytes), then the
+// height, attribute and line layers and a 12-byte trailer ending with the bottom Z. A file
+// whose first byte is 0x0A is the same image LZMS-compressed, unpacked in memory.
 // A header is accepted only when its counts, pitch and origin are sound, the grid fits the
 // memory limit and the file is long enough for every layer it announces.
 #pragma once

@@ -1,11 +1,10 @@
-// The tilted load: a workpiece file read twice and turned by model_rotation while it is
-// read. The first pass turns every stored node (and the bottom corners) to find the bounds
-// of the turned model and the lattice that covers them; the second pass reads the file
-// again and lays the turned surface onto that lattice, keeping at each node the highest
-// surface found. The stored grid is never held in memory whole, only one or two rows.
-// About Y each stored row stays a row and is walked as a closed profile in the X-Z plane,
-// about X each stored column likewise in the Y-Z plane; about Z the walls stay upright, so
-// the top surface's cell triangles are turned and laid onto the lattice.
+// The tilted load: a workpiece file read twice and turned by model_rotation. The first pass
+// turns every stored node and the bottom corners to find the bounds and the lattice over
+// them; the second reads the file again and lays the turned surface onto that lattice,
+// each node keeping the highest surface found. Only one or two rows are held at a time.
+// About Y each stored row stays a row, walked as a closed profile in the X-Z plane; about X
+// each stored column likewise in the Y-Z plane; about Z the walls stay upright, so the top's
+// cell triangles are turned and laid onto the lattice.
 // A tilted model keeps heights only: the attribute and line layers are cleared.
 #pragma once
 

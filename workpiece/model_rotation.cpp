@@ -1,4 +1,6 @@
-// The model tilt record and its two rotations; pure arithmetic on the caller's vectors.
+// The model tilt record and its two rotations. The rotations are pure arithmetic on the
+// caller's vectors; the only state is the record, which the load commands fill and the
+// readers only read (apart from clearing the tilt-on-load switch when a load ends).
 #include "workpiece/model_rotation.h"
 
 ModelRotation model_rotation;

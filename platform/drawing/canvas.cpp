@@ -116,11 +116,11 @@ void canvas_fill_rect(Canvas& c, const PixelRect& r, const Brush& brush) {
 }
 
 void canvas_rectangle(Canvas& c, int left, int top, int right, int bottom) {
-    auto clamp = [](int v) { return std::clamp(v, -RASTER_COORD_LIMIT, RASTER_COORD_LIMIT); };
-    left = clamp(left), top = clamp(top), right = clamp(right), bottom = clamp(bottom);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (c.record) c.record->push_back("rectangle " + rect_text(PixelRect{left, top, right, bottom}));
+    auto clamp = [](int v) { return std::clamp(v, -RASTER_COORD_LIMIT, RASTER_COORD_LIMIT); };
+    left = clamp(left), top = clamp(top), right = clamp(right), bottom = clamp(bottom);
     if (right == left || bottom == top) return;
     RasterTarget t = canvas_target(c);
     if (c.brush.style == BrushStyle::solid)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include <clocale>
@@ -26,8 +27,8 @@ QtBackendState qt_state;
 namespace {
 
 // Fonts that draw the Japanese interface, best first.
-const char* const INTERFACE_FONTS[] = {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP",
-                                       "VL PGothic", "TakaoPGothic"};
+const char* const INTERFACE_FONTS[] = {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic",
+                                       "TakaoPGothic"};
 
 QString pick_interface_font() {
     QStringList families = QFontDatabase::families();
@@ -87,10 +88,22 @@ int use_qt_backend(int& argc, char** argv) {
     QFont ui = QApplication::font();
     ui.setFamily(qt_state.font_family);
     QApplication::setFont(ui);
+    // Menus mirrored for an earlier selection (a reset shell numbers its menus anew).
+    for (auto& [id, menu] : qt_state.popups) delete menu.data();
+    qt_state.popups.clear();
+    qt_state.bars.clear();
+    qt_state.menu_window.clear();
+    qt_state.dirty_menus.clear();
     if (!qt_state.wake) {
         qt_state.wake = new QTimer();
         qt_state.wake->setSingleShot(true);
     }
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        window_state.screen_width = screen->geometry().width();
+        window_state.screen_height = screen->geometry().height();
+    }
+    window_state.monitor_count = static_cast<int>(QGuiApplication::screens().size());
 
     ShellBackend b;
     b.name = "qt";

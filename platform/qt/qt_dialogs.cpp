@@ -137,8 +137,10 @@ void show_value(DialogControl& c) {
     QString text = QString::fromStdString(c.text);
     w->setEnabled(c.enabled);
     w->setVisible(c.visible);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != text) e->setText(text);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
@@ -172,7 +174,9 @@ void hook_dialog_created(WindowRecord& w) {
     }
 }
 
-void hook_control_changed(WindowRecord&, DialogControl& c) { show_value(c); }
+void hook_control_changed(WindowRecord&, DialogControl& c) {
+    show_value(c);
+}
 
 QMessageBox::StandardButtons buttons_of(unsigned style) {
     switch (style & MB_BUTTON_MASK) {
@@ -276,7 +280,8 @@ int hook_file_dialog(const FileDialogRequest& r, FileDialogResult& result) {
         dlg.selectNameFilter(filters.at(index - 1));
     }
     if (!r.file_name.empty()) dlg.selectFile(QString::fromStdString(r.file_name));
-    if (!r.ok_label.empty()) dlg.setLabelText(QFileDialog::Accept, QString::fromStdString(r.ok_label));
+    if (!r.ok_label.empty())
+        dlg.setLabelText(QFileDialog::Accept, QString::fromStdString(r.ok_label));
     dlg.setWindowModality(Qt::ApplicationModal);
     int done = 0;
     QObject::connect(&dlg, &QDialog::finished, [&done] { done = 1; });

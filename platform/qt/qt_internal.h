@@ -28,11 +28,11 @@ struct Font;
 // The client area of a window: shows the window surface, turns input into messages, and
 // holds a dialog's control widgets.
 class KxClient : public QWidget {
-public:
+  public:
     KxClient(WindowId id, QWidget* parent);
     WindowId id;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -48,12 +48,12 @@ protected:
 
 // The native window: frame, caption and menu bar around the client.
 class KxFrame : public QMainWindow {
-public:
+  public:
     KxFrame(WindowId id, WindowKind kind);
     WindowId id;
     KxClient* client = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;

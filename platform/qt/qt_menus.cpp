@@ -105,7 +105,9 @@ bool rebuild(MenuId id) {
     return true;
 }
 
-void hook_menu_changed(MenuId menu) { qt_state.dirty_menus.insert(menu); }
+void hook_menu_changed(MenuId menu) {
+    qt_state.dirty_menus.insert(menu);
+}
 
 void hook_popup(MenuId menu, WindowId owner, Point screen) {
     assign_window(menu, owner);

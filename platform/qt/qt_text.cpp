@@ -18,7 +18,9 @@ QString qt_text(std::string_view t) {
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
-QColor qt_color(Color c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
+QColor qt_color(Color c) {
+    return QColor(red_of(c), green_of(c), blue_of(c));
+}
 
 TextSize qt_measure_text(const Font& font, std::string_view text) {
     QFontMetrics fm(qt_font_for(font));

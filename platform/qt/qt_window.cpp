@@ -34,22 +34,31 @@ struct QtKeyRow {
 };
 
 const QtKeyRow QT_KEYS[] = {
-    {Qt::Key_Escape, VK_ESCAPE},     {Qt::Key_Tab, VK_TAB},          {Qt::Key_Backspace, VK_BACK},
-    {Qt::Key_Return, VK_RETURN},     {Qt::Key_Enter, VK_RETURN},     {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},     {Qt::Key_Pause, VK_PAUSE},      {Qt::Key_Home, VK_HOME},
-    {Qt::Key_End, VK_END},           {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},        {Qt::Key_PageUp, VK_PRIOR},
-    {Qt::Key_PageDown, VK_NEXT},     {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},
-    {Qt::Key_Alt, VK_MENU},          {Qt::Key_Space, VK_SPACE},      {Qt::Key_Plus, VK_ADD},
-    {Qt::Key_Minus, VK_SUBTRACT},    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Slash, VK_OEM_2},
-    {Qt::Key_Question, VK_OEM_2},    {Qt::Key_At, VK_OEM_3},         {Qt::Key_Comma, VK_OEM_COMMA},
-    {Qt::Key_Period, VK_OEM_PERIOD}, {Qt::Key_Colon, VK_OEM_1},      {Qt::Key_Semicolon, VK_OEM_PLUS},
+    {Qt::Key_Escape, VK_ESCAPE},     {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backspace, VK_BACK},    {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},      {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},     {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_Home, VK_HOME},         {Qt::Key_End, VK_END},
+    {Qt::Key_Left, VK_LEFT},         {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_PageUp, VK_PRIOR},      {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_Shift, VK_SHIFT},       {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},          {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_Plus, VK_ADD},          {Qt::Key_Minus, VK_SUBTRACT},
+    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Slash, VK_OEM_2},
+    {Qt::Key_Question, VK_OEM_2},    {Qt::Key_At, VK_OEM_3},
+    {Qt::Key_Comma, VK_OEM_COMMA},   {Qt::Key_Period, VK_OEM_PERIOD},
+    {Qt::Key_Colon, VK_OEM_1},       {Qt::Key_Semicolon, VK_OEM_PLUS},
     {Qt::Key_Equal, VK_OEM_PLUS},
 };
 
-WindowRecord* record_of(WindowId id) { return find_window(id); }
+WindowRecord* record_of(WindowId id) {
+    return find_window(id);
+}
 
-LParam point_lparam(const QPoint& p) { return make_lparam(p.x(), p.y()); }
+LParam point_lparam(const QPoint& p) {
+    return make_lparam(p.x(), p.y());
+}
 
 void note_cursor(const QPointF& global) {
     window_state.cursor = Point{static_cast<int>(global.x()), static_cast<int>(global.y())};
@@ -92,10 +101,10 @@ void post_key(WindowId id, QKeyEvent* e, bool down) {
     m.window = id;
     m.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     m.wparam = static_cast<WParam>(vk);
-    LParam flags = 1;                            // repeat count
-    if (alt) flags |= LParam(1) << 29;           // context code
+    LParam flags = 1;                                          // repeat count
+    if (alt) flags |= LParam(1) << 29;                         // context code
     if (e->isAutoRepeat() || !down) flags |= LParam(1) << 30;  // previous state
-    if (!down) flags |= LParam(1) << 31;         // transition
+    if (!down) flags |= LParam(1) << 31;                       // transition
     m.lparam = flags;
     QString text = e->text();
     if (down && !text.isEmpty()) m.character = text.at(0).unicode();
@@ -193,6 +202,10 @@ void hook_show(WindowRecord& w, int cmd) {
             f->show();
             break;
     }
+    // An activating show gives the keyboard to the window, as the desktop does.
+    bool activates = cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_RESTORE ||
+                     cmd == SW_SHOWMAXIMIZED;
+    if (activates && w.kind == WindowKind::top_level) f->client->setFocus(Qt::OtherFocusReason);
 }
 
 void hook_geometry(WindowRecord& w) {
@@ -241,13 +254,17 @@ void hook_cursor(WindowRecord& w) {
 }
 
 void hook_capture(WindowId window) {
-    if (KxFrame* f = frame_of(window)) f->client->grabMouse();
-    else if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+    if (KxFrame* f = frame_of(window))
+        f->client->grabMouse();
+    else if (QWidget* g = QWidget::mouseGrabber())
+        g->releaseMouse();
 }
 
 }  // namespace
 
-KxFrame* frame_of(const WindowRecord& w) { return static_cast<KxFrame*>(w.native); }
+KxFrame* frame_of(const WindowRecord& w) {
+    return static_cast<KxFrame*>(w.native);
+}
 
 KxFrame* frame_of(WindowId id) {
     WindowRecord* w = record_of(id);
@@ -282,7 +299,9 @@ void KxClient::paintEvent(QPaintEvent* e) {
     p.drawImage(r, surface_image(w->surface, cw, ch), r);
 }
 
-void KxClient::resizeEvent(QResizeEvent*) { native_client_resized(id, width(), height()); }
+void KxClient::resizeEvent(QResizeEvent*) {
+    native_client_resized(id, width(), height());
+}
 
 void KxClient::mousePressEvent(QMouseEvent* e) {
     set_key_down(button_vk(e->button()), true);
@@ -297,16 +316,21 @@ void KxClient::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // Windows of this program do not ask for double clicks: the second press is a press.
-void KxClient::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void KxClient::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
 
-void KxClient::mouseMoveEvent(QMouseEvent* e) { post_mouse(id, WM_MOUSEMOVE, e); }
+void KxClient::mouseMoveEvent(QMouseEvent* e) {
+    post_mouse(id, WM_MOUSEMOVE, e);
+}
 
 void KxClient::wheelEvent(QWheelEvent* e) {
     note_cursor(e->globalPosition());
     note_modifiers(e->modifiers());
     int delta = e->angleDelta().y();
     if (delta == 0) return;
-    auto amount = static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta)));
+    auto amount =
+        static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta)));
     QPoint g = e->globalPosition().toPoint();
     post_message(id, WM_MOUSEWHEEL, make_wparam(mouse_key_flags(), amount), point_lparam(g));
 }
@@ -329,7 +353,9 @@ void KxClient::keyPressEvent(QKeyEvent* e) {
     }
     post_key(id, e, true);
 }
-void KxClient::keyReleaseEvent(QKeyEvent* e) { post_key(id, e, false); }
+void KxClient::keyReleaseEvent(QKeyEvent* e) {
+    post_key(id, e, false);
+}
 
 void KxClient::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls()) e->acceptProposedAction();

@@ -76,14 +76,18 @@ void play_image(const std::vector<std::uint8_t>& image, bool loop) {
             done += static_cast<unsigned long>(w);
         }
     } while (loop && frames > 0 && !player.stop.load());
-    if (player.stop.load()) a.pcm_drop(pcm);
-    else a.pcm_drain(pcm);
+    if (player.stop.load())
+        a.pcm_drop(pcm);
+    else
+        a.pcm_drain(pcm);
     a.pcm_close(pcm);
 }
 
 }  // namespace
 
-int alsa_player_available() { return load_api() ? 1 : 0; }
+int alsa_player_available() {
+    return load_api() ? 1 : 0;
+}
 
 void alsa_stop() {
     player.stop.store(true);

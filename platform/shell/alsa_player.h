@@ -25,7 +25,7 @@ struct AlsaApi {
 struct AlsaPlayerState {
     int tried = 0;  // 0 not yet, 1 bound, -1 missing
     AlsaApi api;
-    std::thread worker;            // plays background and looped sounds
+    std::thread worker;             // plays background and looped sounds
     std::atomic<bool> stop{false};  // asks the worker to end
 };
 extern AlsaPlayerState alsa_player_state;

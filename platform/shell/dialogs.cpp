@@ -27,7 +27,9 @@ void control_changed(WindowId dialog, DialogControl& c) {
 }
 
 // The message that carries a posted user action (registered on first use).
-unsigned user_action_message() { return register_window_message("KIRNEX_CONTROL_ACTION"); }
+unsigned user_action_message() {
+    return register_window_message("KIRNEX_CONTROL_ACTION");
+}
 
 void run_user_action(WindowId dialog, int id, LParam lparam) {
     int value = static_cast<int>(lparam >> 8);
@@ -368,6 +370,8 @@ Rect dialog_units_to_pixels(int x, int y, int width, int height) {
     return Rect{left, top, left + width * DIALOG_BASE_X / 4, top + height * DIALOG_BASE_Y / 8};
 }
 
-void reset_dialogs() { dialog_state = DialogState{}; }
+void reset_dialogs() {
+    dialog_state = DialogState{};
+}
 
 }  // namespace platform

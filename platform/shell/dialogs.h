@@ -25,23 +25,23 @@ enum class ControlKind {
     default_button,
     check_box,
     radio_button,
-    spin,          // up/down arrows; a press sends WM_NOTIFY UDN_DELTAPOS
-    tab,           // a row of tabs; a change sends WM_NOTIFY TCN_SELCHANGE
+    spin,  // up/down arrows; a press sends WM_NOTIFY UDN_DELTAPOS
+    tab,   // a row of tabs; a change sends WM_NOTIFY TCN_SELCHANGE
     progress_bar,
-    picture,       // an area the dialog paints itself
-    separator,     // a horizontal line
+    picture,    // an area the dialog paints itself
+    separator,  // a horizontal line
 };
 
 // Control flags.
 constexpr unsigned CONTROL_DISABLED = 0x0001;
 constexpr unsigned CONTROL_HIDDEN = 0x0002;
-constexpr unsigned CONTROL_CENTER = 0x0004;       // text centred horizontally
-constexpr unsigned CONTROL_RIGHT = 0x0008;        // text right-aligned
-constexpr unsigned CONTROL_VCENTER = 0x0010;      // text centred vertically
-constexpr unsigned CONTROL_GROUP = 0x0020;        // starts a new group of radio buttons
-constexpr unsigned CONTROL_READONLY = 0x0040;     // an edit field the user cannot change
-constexpr unsigned CONTROL_SMOOTH = 0x0080;       // a progress bar without segments
-constexpr unsigned CONTROL_MULTILINE = 0x0100;    // an edit field of several lines
+constexpr unsigned CONTROL_CENTER = 0x0004;     // text centred horizontally
+constexpr unsigned CONTROL_RIGHT = 0x0008;      // text right-aligned
+constexpr unsigned CONTROL_VCENTER = 0x0010;    // text centred vertically
+constexpr unsigned CONTROL_GROUP = 0x0020;      // starts a new group of radio buttons
+constexpr unsigned CONTROL_READONLY = 0x0040;   // an edit field the user cannot change
+constexpr unsigned CONTROL_SMOOTH = 0x0080;     // a progress bar without segments
+constexpr unsigned CONTROL_MULTILINE = 0x0100;  // an edit field of several lines
 
 // Dialog flags.
 constexpr unsigned DIALOG_MODAL_FRAME = 0x0001;
@@ -94,7 +94,7 @@ struct DialogControl {
     bool enabled = true;
     bool visible = true;
     unsigned flags = 0;
-    int radio_group = 0;  // radios with the same number exclude each other
+    int radio_group = 0;     // radios with the same number exclude each other
     void* native = nullptr;  // the backend's widget
 };
 

@@ -25,15 +25,18 @@ int drop_file_count(WParam drop) {
 
 std::string drop_file_name(WParam drop, int index) {
     auto it = drop_state.drops.find(drop);
-    if (it == drop_state.drops.end() || index < 0 ||
-        index >= static_cast<int>(it->second.size())) {
+    if (it == drop_state.drops.end() || index < 0 || index >= static_cast<int>(it->second.size())) {
         return std::string();
     }
     return it->second[static_cast<std::size_t>(index)];
 }
 
-void finish_drop(WParam drop) { drop_state.drops.erase(drop); }
+void finish_drop(WParam drop) {
+    drop_state.drops.erase(drop);
+}
 
-void reset_drop_files() { drop_state = DropState{}; }
+void reset_drop_files() {
+    drop_state = DropState{};
+}
 
 }  // namespace platform

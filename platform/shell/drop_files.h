@@ -22,7 +22,7 @@ extern DropState drop_state;
 // window does not exist or does not accept files.
 WParam drop_files_on(WindowId window, const std::vector<std::string>& names);
 
-int drop_file_count(WParam drop);                     // 0 for an unknown handle
+int drop_file_count(WParam drop);                    // 0 for an unknown handle
 std::string drop_file_name(WParam drop, int index);  // "" outside the list
 void finish_drop(WParam drop);
 

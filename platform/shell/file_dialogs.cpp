@@ -19,7 +19,8 @@ std::vector<std::string> expand_filter_patterns(const std::string& pattern) {
         if (!one.empty()) {
             out.push_back(one);
             std::string lower = one;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower != one) out.push_back(lower);
         }
         start = end + 1;

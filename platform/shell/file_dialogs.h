@@ -19,21 +19,21 @@ struct FileFilter {
 
 struct FileDialogRequest {
     WindowId owner = 0;
-    bool save = false;          // a save dialog (else open)
-    std::string title;          // empty: the default title
+    bool save = false;  // a save dialog (else open)
+    std::string title;  // empty: the default title
     std::vector<FileFilter> filters;
-    int filter_index = 1;       // the filter to start on, from 1
-    std::string folder;         // the folder to start in
-    std::string file_name;      // the name offered in the name field
-    bool must_exist = true;     // open: only an existing file is accepted
+    int filter_index = 1;          // the filter to start on, from 1
+    std::string folder;            // the folder to start in
+    std::string file_name;         // the name offered in the name field
+    bool must_exist = true;        // open: only an existing file is accepted
     bool overwrite_prompt = true;  // save: ask before replacing a file
-    std::string ok_label;       // empty: the usual label
+    std::string ok_label;          // empty: the usual label
 };
 
 struct FileDialogResult {
-    std::string path;       // the full path chosen
-    std::string folder;     // its folder, with the final "/"
-    int filter_index = 1;   // the filter chosen, from 1
+    std::string path;      // the full path chosen
+    std::string folder;    // its folder, with the final "/"
+    int filter_index = 1;  // the filter chosen, from 1
 };
 
 // Shows the dialog; returns 1 on OK with result filled, 0 when cancelled.

@@ -17,7 +17,9 @@ namespace platform {
 HeadlessState headless_state;
 ShellBackend shell_backend;
 
-void record_call(const std::string& line) { headless_state.calls.push_back(line); }
+void record_call(const std::string& line) {
+    headless_state.calls.push_back(line);
+}
 
 int recorded_call_starts_with(const std::string& prefix) {
     for (const std::string& c : headless_state.calls) {
@@ -26,7 +28,9 @@ int recorded_call_starts_with(const std::string& prefix) {
     return 0;
 }
 
-void reset_headless() { headless_state = HeadlessState{}; }
+void reset_headless() {
+    headless_state = HeadlessState{};
+}
 
 void use_headless_backend(const HeadlessOptions& options) {
     shell_backend = ShellBackend{};

@@ -15,17 +15,17 @@
 namespace platform {
 
 struct FileDialogAnswer {
-    int ok = 0;             // 1 OK, 0 cancelled
-    std::string path;       // the chosen file
-    int filter_index = 1;   // the chosen filter, from 1
+    int ok = 0;            // 1 OK, 0 cancelled
+    std::string path;      // the chosen file
+    int filter_index = 1;  // the chosen filter, from 1
 };
 
 // Acts on a modal dialog after WM_INITDIALOG: sets fields, clicks buttons (end_dialog).
 using DialogScript = std::function<void(WindowId dialog)>;
 
 struct HeadlessState {
-    bool spawn_processes = false;        // start outside programs for real
-    std::vector<std::string> calls;      // recorded calls, oldest first
+    bool spawn_processes = false;         // start outside programs for real
+    std::vector<std::string> calls;       // recorded calls, oldest first
     std::deque<int> message_box_answers;  // button ids, taken one per message box
     std::deque<FileDialogAnswer> file_dialog_answers;
     std::deque<DialogScript> dialog_scripts;  // one per modal dialog

@@ -17,10 +17,10 @@ struct KeyCharRow {
 
 // Keys whose character is not the key number itself.
 const KeyCharRow KEY_CHARS[] = {
-    {VK_BACK, 8},         {VK_TAB, 9},           {VK_RETURN, 13},      {VK_ESCAPE, 27},
-    {VK_SPACE, ' '},      {VK_MULTIPLY, '*'},    {VK_ADD, '+'},        {VK_SUBTRACT, '-'},
-    {VK_DECIMAL, '.'},    {VK_DIVIDE, '/'},      {VK_OEM_1, ':'},      {VK_OEM_PLUS, ';'},
-    {VK_OEM_COMMA, ','},  {VK_OEM_MINUS, '-'},   {VK_OEM_PERIOD, '.'}, {VK_OEM_2, '/'},
+    {VK_BACK, 8},        {VK_TAB, 9},         {VK_RETURN, 13},      {VK_ESCAPE, 27},
+    {VK_SPACE, ' '},     {VK_MULTIPLY, '*'},  {VK_ADD, '+'},        {VK_SUBTRACT, '-'},
+    {VK_DECIMAL, '.'},   {VK_DIVIDE, '/'},    {VK_OEM_1, ':'},      {VK_OEM_PLUS, ';'},
+    {VK_OEM_COMMA, ','}, {VK_OEM_MINUS, '-'}, {VK_OEM_PERIOD, '.'}, {VK_OEM_2, '/'},
     {VK_OEM_3, '@'},
 };
 
@@ -66,6 +66,8 @@ int vk_to_char(int vk) {
     return 0;
 }
 
-void reset_keys() { key_state = KeyState{}; }
+void reset_keys() {
+    key_state = KeyState{};
+}
 
 }  // namespace platform

@@ -78,8 +78,12 @@ std::size_t build_level(MenuId menu, const MenuRow* rows, std::size_t count, std
 
 }  // namespace
 
-MenuId create_menu_bar() { return new_menu(true); }
-MenuId create_popup_menu() { return new_menu(false); }
+MenuId create_menu_bar() {
+    return new_menu(true);
+}
+MenuId create_popup_menu() {
+    return new_menu(false);
+}
 
 MenuId build_menu(const MenuRow* rows, std::size_t count, bool bar) {
     MenuId menu = new_menu(bar);
@@ -256,8 +260,8 @@ int track_popup_menu(MenuId menu, Point screen, WindowId owner) {
         shell_backend.popup_menu(menu, owner, screen);
         return 1;
     }
-    record_call("popup_menu " + std::to_string(menu) + " at " + std::to_string(screen.x) +
-                "," + std::to_string(screen.y));
+    record_call("popup_menu " + std::to_string(menu) + " at " + std::to_string(screen.x) + "," +
+                std::to_string(screen.y));
     if (!headless_state.popup_choices.empty()) {
         int id = headless_state.popup_choices.front();
         headless_state.popup_choices.pop_front();
@@ -266,6 +270,8 @@ int track_popup_menu(MenuId menu, Point screen, WindowId owner) {
     return 1;
 }
 
-void reset_menus() { menu_state = MenuState{}; }
+void reset_menus() {
+    menu_state = MenuState{};
+}
 
 }  // namespace platform

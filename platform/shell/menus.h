@@ -41,8 +41,8 @@ struct MenuItem {
     bool checked = false;
     bool grayed = false;
     bool new_column = false;
-    MenuId submenu = 0;                // the popup this item opens, or 0
-    const Surface* bitmap = nullptr;   // a picture shown instead of the text, or null
+    MenuId submenu = 0;               // the popup this item opens, or 0
+    const Surface* bitmap = nullptr;  // a picture shown instead of the text, or null
 };
 
 struct MenuRecord {

@@ -155,8 +155,12 @@ constexpr int VK_OEM_3 = 0xC0;  // '@' on the Japanese layout
 constexpr int KEY_COUNT = 256;
 
 // Packing helpers for the 32-bit message parameters.
-constexpr unsigned lo_word(std::uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
-constexpr unsigned hi_word(std::uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+constexpr unsigned lo_word(std::uintptr_t v) {
+    return static_cast<unsigned>(v & 0xFFFF);
+}
+constexpr unsigned hi_word(std::uintptr_t v) {
+    return static_cast<unsigned>((v >> 16) & 0xFFFF);
+}
 constexpr std::uintptr_t make_wparam(unsigned lo, unsigned hi) {
     return (static_cast<std::uintptr_t>(hi & 0xFFFF) << 16) | (lo & 0xFFFF);
 }
@@ -166,7 +170,9 @@ constexpr std::intptr_t make_lparam(int lo, int hi) {
         (static_cast<unsigned>(lo) & 0xFFFF));
 }
 // Signed 16-bit halves (mouse coordinates, wheel amounts).
-constexpr int lo_signed(std::intptr_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
+constexpr int lo_signed(std::intptr_t v) {
+    return static_cast<std::int16_t>(v & 0xFFFF);
+}
 constexpr int hi_signed(std::intptr_t v) {
     return static_cast<std::int16_t>((static_cast<std::uintptr_t>(v) >> 16) & 0xFFFF);
 }

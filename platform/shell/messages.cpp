@@ -164,20 +164,25 @@ unsigned register_window_message(const char* name) {
 }
 
 int run_modal_loop(const int* done) {
-    Message m;
+    // Not built on get_message: a native dialog may end (set done) while the loop waits
+    // for native events, with no message of ours arriving afterwards.
     while (!*done) {
-        int r = get_message(m);
-        if (r == 0) {
-            post_quit_message(static_cast<int>(m.wparam));
-            return 0;
+        if (message_state.quit_posted && message_state.queue.empty()) return 0;
+        Message m;
+        if (peek_message(m, PEEK_REMOVE)) {
+            translate_message(m);
+            dispatch_message(m);
+            continue;
         }
-        if (r < 0) return 0;
-        translate_message(m);
-        dispatch_message(m);
+        if (*done) break;
+        if (message_state.quit_posted) return 0;
+        if (!wait_for_work()) return 0;
     }
     return 1;
 }
 
-void reset_messages() { message_state = MessageState{}; }
+void reset_messages() {
+    message_state = MessageState{};
+}
 
 }  // namespace platform

@@ -66,9 +66,10 @@ LResult default_window_proc(WindowId window, unsigned message, WParam wparam, LP
 // A message number of its own for name, the same number for the same name (case-sensitive).
 unsigned register_window_message(const char* name);
 
-// Runs get, translate and dispatch until *done becomes non-zero (a modal dialog or box).
-// A quit request ends it early and is posted again for the outer loop. Returns 1 when done
-// was set, 0 when a quit or an empty headless queue ended it.
+// Takes, translates and dispatches messages until *done becomes non-zero (a modal dialog
+// or box); it checks done after each native wait too. A quit request ends it early and
+// stays posted for the outer loop. Returns 1 when done was set, 0 when a quit or an empty
+// headless queue ended it.
 int run_modal_loop(const int* done);
 
 // Empties the queue and forgets the quit request and the registered names.

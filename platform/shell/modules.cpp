@@ -52,6 +52,8 @@ int free_module(ModuleHandle module) {
     return dlclose(module) == 0 ? 1 : 0;
 }
 
-void reset_modules() { module_state = ModuleState{}; }
+void reset_modules() {
+    module_state = ModuleState{};
+}
 
 }  // namespace platform

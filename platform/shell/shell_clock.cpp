@@ -17,8 +17,12 @@ void use_virtual_clock(bool on, std::uint32_t start_ms) {
     shell_clock.virtual_now_ms = start_ms;
 }
 
-void advance_virtual_clock(std::uint32_t ms) { shell_clock.virtual_now_ms += ms; }
+void advance_virtual_clock(std::uint32_t ms) {
+    shell_clock.virtual_now_ms += ms;
+}
 
-void reset_shell_clock() { shell_clock = ShellClock{}; }
+void reset_shell_clock() {
+    shell_clock = ShellClock{};
+}
 
 }  // namespace platform

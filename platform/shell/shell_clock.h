@@ -8,7 +8,7 @@
 namespace platform {
 
 struct ShellClock {
-    bool virtual_clock = false;       // true: now is virtual_now_ms, moved only by tests
+    bool virtual_clock = false;        // true: now is virtual_now_ms, moved only by tests
     std::uint32_t virtual_now_ms = 0;  // ms; wraps like the real tick counter
 };
 extern ShellClock shell_clock;

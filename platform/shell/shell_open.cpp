@@ -1,9 +1,9 @@
 // Starting outside programs with posix_spawnp, and the clipboard through the backend.
 #include "platform/shell/shell_open.h"
 
-#include <algorithm>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
 
 #include "platform/drawing/surface.h"
 #include "platform/shell/backend.h"
@@ -17,7 +17,9 @@ ShellExecState shell_exec_state;
 
 namespace {
 
-bool really_spawn() { return shell_backend.native || headless_state.spawn_processes; }
+bool really_spawn() {
+    return shell_backend.native || headless_state.spawn_processes;
+}
 
 int spawn(const std::string& program, const std::vector<std::string>& args,
           const std::string& folder, pid_t* pid_out) {

@@ -5,8 +5,8 @@
 // Headless the calls are recorded; programs then start only when the headless options ask.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace platform {

@@ -23,9 +23,15 @@ using WindowProc = LResult (*)(WindowId window, unsigned message, WParam wparam,
 using Point = PixelPoint;
 using Rect = PixelRect;
 
-inline int rect_width(const Rect& r) { return r.right - r.left; }
-inline int rect_height(const Rect& r) { return r.bottom - r.top; }
-inline bool rect_empty(const Rect& r) { return pixel_rect_empty(r); }
+inline int rect_width(const Rect& r) {
+    return r.right - r.left;
+}
+inline int rect_height(const Rect& r) {
+    return r.bottom - r.top;
+}
+inline bool rect_empty(const Rect& r) {
+    return pixel_rect_empty(r);
+}
 inline bool rect_contains(const Rect& r, Point p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }

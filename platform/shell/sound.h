@@ -12,9 +12,9 @@ namespace platform {
 enum class SoundMode { once, wait, loop };  // background once, once to the end, looped
 
 struct WavFormat {
-    int channels = 0;          // 1 or 2
-    int sample_rate = 0;       // frames per second
-    int bits_per_sample = 0;   // 8 or 16
+    int channels = 0;             // 1 or 2
+    int sample_rate = 0;          // frames per second
+    int bits_per_sample = 0;      // 8 or 16
     std::size_t data_offset = 0;  // bytes from the start of the image to the samples
     std::size_t data_size = 0;    // bytes of samples (clipped to the image)
 };

@@ -55,9 +55,8 @@ unsigned set_timer(WindowId window, unsigned id, std::uint32_t interval_ms) {
 
 int kill_timer(WindowId window, unsigned id) {
     auto& v = timer_state.timers;
-    auto it = std::find_if(v.begin(), v.end(), [&](const ShellTimer& t) {
-        return t.window == window && t.id == id;
-    });
+    auto it = std::find_if(v.begin(), v.end(),
+                           [&](const ShellTimer& t) { return t.window == window && t.id == id; });
     if (it == v.end()) return 0;
     v.erase(it);
     return 1;
@@ -65,12 +64,14 @@ int kill_timer(WindowId window, unsigned id) {
 
 void kill_window_timers(WindowId window) {
     auto& v = timer_state.timers;
-    v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const ShellTimer& t) { return t.window == window; }),
-            v.end());
+    v.erase(
+        std::remove_if(v.begin(), v.end(), [&](const ShellTimer& t) { return t.window == window; }),
+        v.end());
 }
 
-int timer_armed(WindowId window, unsigned id) { return find_timer(window, id) ? 1 : 0; }
+int timer_armed(WindowId window, unsigned id) {
+    return find_timer(window, id) ? 1 : 0;
+}
 
 int take_due_timer(std::uint32_t now, Message& out, bool remove) {
     ShellTimer* t = earliest_timer();
@@ -90,6 +91,8 @@ std::int32_t ms_until_next_timer(std::uint32_t now) {
     return std::max<std::int32_t>(0, ticks_between(now, t->due_ms));
 }
 
-void reset_timers() { timer_state = TimerState{}; }
+void reset_timers() {
+    timer_state = TimerState{};
+}
 
 }  // namespace platform

@@ -77,7 +77,9 @@ WindowRecord* find_window(WindowId window) {
     return it == window_state.windows.end() ? nullptr : &it->second;
 }
 
-int is_window(WindowId window) { return find_window(window) ? 1 : 0; }
+int is_window(WindowId window) {
+    return find_window(window) ? 1 : 0;
+}
 
 WindowId create_window(const WindowCreate& c) {
     WindowId id = window_state.next_id++;
@@ -149,8 +151,8 @@ int show_window(WindowId window, int cmd) {
     bool was_min = w->minimised;
     bool minimise = cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE;
     bool restore = cmd == SW_SHOWNORMAL || cmd == SW_RESTORE || cmd == SW_SHOWNOACTIVATE;
-    bool activate = cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_RESTORE ||
-                    cmd == SW_SHOWMAXIMIZED;
+    bool activate =
+        cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_RESTORE || cmd == SW_SHOWMAXIMIZED;
     w->visible = cmd != SW_HIDE;
     if (minimise) w->minimised = true;
     if (restore || cmd == SW_SHOWMAXIMIZED) w->minimised = false;
@@ -311,7 +313,9 @@ PaintInfo begin_paint(WindowId window) {
     return p;
 }
 
-void end_paint(WindowId window, const PaintInfo& paint) { present_window(window, &paint.area); }
+void end_paint(WindowId window, const PaintInfo& paint) {
+    present_window(window, &paint.area);
+}
 
 Surface* window_surface(WindowId window) {
     WindowRecord* w = find_window(window);
@@ -340,7 +344,9 @@ int set_foreground_window(WindowId window) {
     return 1;
 }
 
-WindowId get_foreground_window() { return window_state.foreground; }
+WindowId get_foreground_window() {
+    return window_state.foreground;
+}
 
 WindowId set_focus(WindowId window) {
     WindowId old = window_state.focus;
@@ -351,7 +357,9 @@ WindowId set_focus(WindowId window) {
     return old;
 }
 
-WindowId get_focus() { return window_state.focus; }
+WindowId get_focus() {
+    return window_state.focus;
+}
 
 int enable_window(WindowId window, bool enable) {
     WindowRecord* w = find_window(window);
@@ -369,9 +377,13 @@ WindowId set_capture(WindowId window) {
     return old;
 }
 
-void release_capture() { set_capture(0); }
+void release_capture() {
+    set_capture(0);
+}
 
-WindowId get_capture() { return window_state.capture; }
+WindowId get_capture() {
+    return window_state.capture;
+}
 
 void clip_cursor(const Rect* screen_rect) {
     window_state.cursor_clipped = screen_rect != nullptr;
@@ -379,10 +391,11 @@ void clip_cursor(const Rect* screen_rect) {
     if (shell_backend.cursor_clip_changed) shell_backend.cursor_clip_changed();
 }
 
-Point get_cursor_pos() { return window_state.cursor; }
+Point get_cursor_pos() {
+    return window_state.cursor;
+}
 
-void set_window_cursor(WindowId window, CursorShape shape, const Surface* picture,
-                       Point hotspot) {
+void set_window_cursor(WindowId window, CursorShape shape, const Surface* picture, Point hotspot) {
     WindowRecord* w = find_window(window);
     if (!w) return;
     w->cursor = shape;
@@ -391,9 +404,15 @@ void set_window_cursor(WindowId window, CursorShape shape, const Surface* pictur
     if (shell_backend.window_cursor_changed) shell_backend.window_cursor_changed(*w);
 }
 
-int screen_width() { return window_state.screen_width; }
-int screen_height() { return window_state.screen_height; }
-int monitor_count() { return window_state.monitor_count; }
+int screen_width() {
+    return window_state.screen_width;
+}
+int screen_height() {
+    return window_state.screen_height;
+}
+int monitor_count() {
+    return window_state.monitor_count;
+}
 
 void reset_windows() {
     if (shell_backend.window_destroyed) {

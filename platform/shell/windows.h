@@ -91,14 +91,14 @@ struct WindowState {
     WindowId focus = 0;       // the window with the keyboard focus
     WindowId capture = 0;     // the window that captured the mouse
     bool cursor_clipped = false;
-    Rect cursor_clip;   // screen pixels, when clipped
-    Point cursor;       // last mouse position in screen pixels
+    Rect cursor_clip;         // screen pixels, when clipped
+    Point cursor;             // last mouse position in screen pixels
     int screen_width = 1920;  // the desktop in pixels (headless: configurable)
     int screen_height = 1080;
     int monitor_count = 1;
-    int frame_width = 8;      // headless frame: border on each side, pixels
-    int caption_height = 23;  // headless caption bar above the client area
-    int menu_height = 20;     // headless menu bar height when a menu is set
+    int frame_width = 8;       // headless frame: border on each side, pixels
+    int caption_height = 23;   // headless caption bar above the client area
+    int menu_height = 20;      // headless menu bar height when a menu is set
     int default_width = 1024;  // CW_USEDEFAULT size
     int default_height = 768;
     std::uint32_t surface_fill = 0xF0F0F0;  // colour a new dialog surface starts with
@@ -158,7 +158,7 @@ int validate_rect(WindowId window, const Rect* r);
 int update_window(WindowId window);
 
 struct PaintInfo {
-    Rect area;                 // client pixels to paint (the invalid region's bounds)
+    Rect area;                   // client pixels to paint (the invalid region's bounds)
     Surface* surface = nullptr;  // the window surface to draw into
 };
 // Starts painting: the area that needed painting, now validated, and the surface.

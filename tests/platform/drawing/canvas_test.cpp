@@ -182,6 +182,27 @@ TEST_F(CanvasTest, CopyPlacesTheSourceBlockAndHonoursTheClip) {
     EXPECT_EQ(art(7, 5), kirnex_test::art_rows({".......", ".......", "...rg..", "...gg..", "......."}));
 }
 
+TEST_F(CanvasTest, ExtremeCoordinatesDrawWhatIsVisible) {
+    const int LO = -2147483647 - 1, HI = 2147483647;
+    platform::canvas_set_pen(c, Pen{PenStyle::null, 1, 0});
+    platform::canvas_set_brush(c, Brush{BrushStyle::solid, GREEN});
+    platform::canvas_rectangle(c, LO, LO, HI, HI);
+    std::string all_green = std::string(12, 'g');
+    for (int row = 1; row < 8; ++row) all_green += "\n" + std::string(12, 'g');
+    EXPECT_EQ(art(12, 8), all_green);
+    s.fill(BG);
+    platform::canvas_circle(c, 6, 4, HI);  // a circle far bigger than the surface covers it
+    EXPECT_EQ(platform::canvas_get_pixel(c, 0, 0), GREEN);
+    s.fill(BG);
+    platform::canvas_set_pen(c, Pen{PenStyle::solid, 2, RED});
+    platform::canvas_move_to(c, LO, 3);
+    platform::canvas_line_to(c, HI, 3);
+    EXPECT_EQ(art(12, 5), kirnex_test::art_rows({"............", "............", "............", "rrrrrrrrrrrr", "rrrrrrrrrrrr"}));
+    platform::canvas_copy(c, LO, LO, HI, HI, s, HI, HI);  // nothing overlaps: nothing happens
+    platform::canvas_copy(c, HI, 0, HI, HI, s, LO, 0);
+    EXPECT_EQ(platform::canvas_get_pixel(c, 0, 3), RED);
+}
+
 TEST_F(CanvasTest, ACanvasWithoutSurfaceDrawsNothingAndSurvivesEverything) {
     Canvas k;
     platform::init_canvas(k, nullptr);

@@ -18,7 +18,7 @@ const AcceleratorRow TABLE[] = {
 };
 
 class AcceleratorsTest : public ShellTest {
-protected:
+  protected:
     std::vector<unsigned> commands() {
         std::vector<unsigned> out;
         for (const Logged& l : proc_log()) {
@@ -68,9 +68,9 @@ TEST_F(AcceleratorsTest, RowsMatchOnlyTheirOwnModifiers) {
         bool ctrl, shift;
         int expected;
     } cases[] = {
-        {WM_SYSCHAR, '?', false, false, 1}, {WM_CHAR, '?', false, false, 0},
-        {WM_SYSCHAR, 'x', false, false, 0}, {WM_KEYDOWN, 'C', true, false, 1},
-        {WM_KEYDOWN, 'C', false, false, 0}, {WM_KEYDOWN, 'C', true, true, 0},
+        {WM_SYSCHAR, '?', false, false, 1},   {WM_CHAR, '?', false, false, 0},
+        {WM_SYSCHAR, 'x', false, false, 0},   {WM_KEYDOWN, 'C', true, false, 1},
+        {WM_KEYDOWN, 'C', false, false, 0},   {WM_KEYDOWN, 'C', true, true, 0},
         {WM_SYSKEYDOWN, 'C', true, false, 0},
     };
     for (const Case& c : cases) {

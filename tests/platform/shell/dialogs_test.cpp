@@ -34,8 +34,15 @@ const DialogRow ROWS[] = {
     {600, C::progress_bar, 1, 0, 53, 17, nullptr, nullptr, CONTROL_SMOOTH},
     {700, C::static_text, 10, 85, 60, 10, "無効", "Off", CONTROL_DISABLED},
 };
-const DialogDescription DIALOG{159, "反転（プレス）設定", "Reverse Setting", 140, 120,
-                               DIALOG_MODAL_FRAME | DIALOG_TOPMOST, nullptr, 9, ROWS,
+const DialogDescription DIALOG{159,
+                               "反転（プレス）設定",
+                               "Reverse Setting",
+                               140,
+                               120,
+                               DIALOG_MODAL_FRAME | DIALOG_TOPMOST,
+                               nullptr,
+                               9,
+                               ROWS,
                                std::size(ROWS)};
 
 struct Seen {
@@ -80,7 +87,7 @@ LResult test_dialog_proc(WindowId d, unsigned m, WParam wp, LParam lp) {
 }
 
 class DialogsTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         seen = Seen{};

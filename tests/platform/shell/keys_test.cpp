@@ -32,9 +32,9 @@ TEST_F(KeysTest, CharactersOfKeys) {
     struct Case {
         int vk;
         int ch;
-    } cases[] = {{'A', 'A'}, {'Z', 'Z'}, {'0', '0'},  {VK_OEM_3, '@'}, {VK_ADD, '+'},
-                 {VK_SUBTRACT, '-'}, {VK_OEM_MINUS, '-'}, {VK_OEM_2, '/'},
-                 {VK_F5, 0}, {VK_NUMPAD0, 0}, {VK_CONTROL, 0}};
+    } cases[] = {{'A', 'A'},    {'Z', 'Z'},         {'0', '0'},          {VK_OEM_3, '@'},
+                 {VK_ADD, '+'}, {VK_SUBTRACT, '-'}, {VK_OEM_MINUS, '-'}, {VK_OEM_2, '/'},
+                 {VK_F5, 0},    {VK_NUMPAD0, 0},    {VK_CONTROL, 0}};
     for (const Case& c : cases) EXPECT_EQ(vk_to_char(c.vk), c.ch) << c.vk;
 }
 

@@ -27,7 +27,7 @@ const MenuRow MENU_ROWS[] = {
 };
 
 class MenusTest : public ShellTest {
-protected:
+  protected:
     void TearDown() override {
         english_ui = 0;
         ShellTest::TearDown();
@@ -99,7 +99,7 @@ TEST_F(MenusTest, BackendHearsOfRealChangesOnly) {
     changes = 0;
     shell_backend.menu_changed = [](MenuId) { ++changes; };
     MenuId m = bar();
-    check_menu_item(m, 32864, MenuBy::command, true);  // already checked
+    check_menu_item(m, 32864, MenuBy::command, true);   // already checked
     enable_menu_item(m, 32771, MenuBy::command, true);  // already enabled
     EXPECT_EQ(changes, 0);
     check_menu_item(m, 32865, MenuBy::command, true);

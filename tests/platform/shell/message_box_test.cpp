@@ -13,7 +13,7 @@ using namespace shell_test;
 namespace {
 
 class MessageBoxTest : public ShellTest {
-protected:
+  protected:
     void TearDown() override {
         batch_mode = 0;
         ShellTest::TearDown();
@@ -39,9 +39,9 @@ TEST_F(MessageBoxTest, DefaultAnswerFollowsButtonsAndDefaultButton) {
 
 TEST_F(MessageBoxTest, ScriptedAnswersAreTakenInOrderAndEveryBoxIsRecorded) {
     headless_state.message_box_answers = {IDNO, IDYES};
-    EXPECT_EQ(message_box(0, "Is the one of the program side folder acceptable?", "/nc/a.nc",
-                          MB_YESNO),
-              IDNO);
+    EXPECT_EQ(
+        message_box(0, "Is the one of the program side folder acceptable?", "/nc/a.nc", MB_YESNO),
+        IDNO);
     EXPECT_EQ(message_box(0, "b", "c", MB_YESNO), IDYES);
     EXPECT_EQ(message_box(0, "b", "c", MB_YESNO), IDYES);  // the default again
     ASSERT_EQ(headless_state.calls.size(), 3u);

@@ -3,6 +3,7 @@
 // timer messages dropped, the quit request never taken).
 #include "platform/shell/messages.h"
 
+#include "platform/shell/backend.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/timers.h"
@@ -180,6 +181,35 @@ TEST_F(MessagesTest, RegisteredMessagesKeepTheirNumber) {
     EXPECT_GE(roll, WM_REGISTERED_FIRST);
     EXPECT_NE(roll, other);
     EXPECT_EQ(register_window_message("MSWHEEL_ROLLMSG"), roll);
+}
+
+}  // namespace
+
+namespace {
+
+// A native dialog can end while the loop waits for native events, with no message of ours
+// following: the modal loop must notice without one.
+TEST_F(MessagesTest, ModalLoopSeesDoneSetDuringANativeWait) {
+    static int done = 0;
+    static int waits = 0;
+    done = 0;
+    waits = 0;
+    shell_backend.wait_events = [](std::int32_t) {
+        if (++waits == 2) done = 1;
+    };
+    EXPECT_EQ(run_modal_loop(&done), 1);
+    EXPECT_EQ(waits, 2);
+}
+
+TEST_F(MessagesTest, RealClockWaitsForTheTimer) {
+    use_headless_backend(HeadlessOptions{false, 1920, 1080, 1, false});
+    WindowId w = make_window();
+    std::uint32_t start = shell_now_ms();
+    set_timer(w, 7, 20);
+    Message m;
+    ASSERT_EQ(get_message(m), 1);
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_GE(ticks_between(start, shell_now_ms()), 20);
 }
 
 }  // namespace

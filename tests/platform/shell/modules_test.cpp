@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ModulesTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         root = fs::temp_directory_path() / ("kirnex_modules_" + std::to_string(getpid()));

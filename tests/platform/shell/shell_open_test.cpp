@@ -18,7 +18,7 @@ using namespace shell_test;
 namespace {
 
 class ShellOpenTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         folder = std::filesystem::temp_directory_path() /

@@ -55,7 +55,7 @@ inline platform::WindowId make_window(platform::WindowProc proc = logging_proc,
 }
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::reset_shell();
         proc_log().clear();

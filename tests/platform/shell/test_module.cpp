@@ -1,2 +1,4 @@
 // A tiny plug-in module for the module-loading tests.
-extern "C" int KXTESTENTRY(int x) { return x * 2; }
+extern "C" int KXTESTENTRY(int x) {
+    return x * 2;
+}

@@ -12,7 +12,7 @@ using namespace shell_test;
 namespace {
 
 class TimersTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         w = make_window();

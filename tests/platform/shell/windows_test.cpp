@@ -31,7 +31,7 @@ TEST_F(WindowsTest, CreationSendsCreateSizeMoveWithTheClientSize) {
     auto* cs = reinterpret_cast<const WindowCreate*>(proc_log()[0].lparam);
     EXPECT_EQ(cs->create_param, 77);
     Rect r = get_client_rect(w);
-    EXPECT_EQ(rect_width(r), 800);  // 816 - 2 x 8 frame
+    EXPECT_EQ(rect_width(r), 800);   // 816 - 2 x 8 frame
     EXPECT_EQ(rect_height(r), 600);  // 639 - 2 x 8 - 23 caption
     EXPECT_EQ(proc_log()[1].wparam, SIZE_RESTORED);
     EXPECT_EQ(lo_word(static_cast<WParam>(proc_log()[1].lparam)), 800u);
@@ -99,7 +99,8 @@ TEST_F(WindowsTest, RestoringAfterMinimisedSendsTheOldSizeAndRepaints) {
     show_window(w, SW_SHOWMINIMIZED);
     proc_log().clear();
     show_window(w, SW_RESTORE);
-    ASSERT_EQ(logged_messages(w), (std::vector<unsigned>{WM_WINDOWPOSCHANGED, WM_SIZE, WM_ACTIVATE}));
+    ASSERT_EQ(logged_messages(w),
+              (std::vector<unsigned>{WM_WINDOWPOSCHANGED, WM_SIZE, WM_ACTIVATE}));
     EXPECT_EQ(proc_log()[1].wparam, SIZE_RESTORED);
     EXPECT_EQ(lo_word(static_cast<WParam>(proc_log()[1].lparam)), 800u);
     EXPECT_FALSE(rect_empty(window_state.windows[w].invalid));

@@ -1,0 +1,197 @@
+// The command table, sorted by id, and the dispatcher that walks it.
+#include "app/command_table.h"
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/main_window_state.h"
+#include "app/pump.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
+
+CommandDispatchState command_dispatch_state;
+
+namespace {
+
+// What serves the commands that have no handler yet.
+const char* const WORK_COMMANDS = "workpiece and file commands";
+const char* const OPTION_COMMANDS = "option, display and setting commands";
+const char* const RUNS = "machining runs";
+const char* const FAST_RUNS = "fast and plug-in runs";
+const char* const VERSION = "version and environment information";
+
+void exit_command(platform::WindowId window, platform::WParam, platform::LParam) {
+    request_main_window_close(window);
+}
+
+// Commands that may run while long work pumps messages: they only flip a switch that the
+// work reads, redraw, or open an independent window.
+const MenuCommand SAFE_DURING_LONG_WORK[] = {
+    CMD_VERSION_INFO,    CMD_COMMAND_BAR,     CMD_HELP,          CMD_SOUND,
+    CMD_PATH_DURING_RUN, CMD_PATH_IN_RESULT,  CMD_PATH_POINTS,   CMD_TOOL_PANEL,
+    CMD_AXES_DISPLAY,    CMD_PROGRESS_BAR,    CMD_BOUNDING_BOX,  CMD_STOP_NONE,
+    CMD_STOP_M00,        CMD_STOP_M01,        CMD_STOP_SINGLE,   CMD_STOP_DEFINED,
+    CMD_TOOL_DISPLAY,
+};
+
+}  // namespace
+
+const CommandRow COMMAND_TABLE[] = {
+    {CMD_VERSION_INFO, "CMD_VERSION_INFO", nullptr, VERSION},
+    {CMD_EXIT, "CMD_EXIT", exit_command, nullptr},
+    {CMD_AUTO_RESIZE, "CMD_AUTO_RESIZE", nullptr, OPTION_COMMANDS},
+    {CMD_TOOL_PARAMETERS, "CMD_TOOL_PARAMETERS", nullptr, OPTION_COMMANDS},
+    {CMD_PITCH, "CMD_PITCH", nullptr, OPTION_COMMANDS},
+    {CMD_CONTROL_POINT, "CMD_CONTROL_POINT", nullptr, OPTION_COMMANDS},
+    {CMD_START_STATE, "CMD_START_STATE", nullptr, OPTION_COMMANDS},
+    {CMD_COMMAND_BAR, "CMD_COMMAND_BAR", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_MEASURE_A, "CMD_MOUSE_MEASURE_A", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_MEASURE_B, "CMD_MOUSE_MEASURE_B", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_MEASURE_DRAG, "CMD_MOUSE_MEASURE_DRAG", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_WELD, "CMD_MOUSE_WELD", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_GRIND, "CMD_MOUSE_GRIND", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_SAND, "CMD_MOUSE_SAND", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_NC_SEARCH, "CMD_MOUSE_NC_SEARCH", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_BRUSH, "CMD_MOUSE_BRUSH", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_HERA, "CMD_MOUSE_HERA", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_ROTATE, "CMD_MOUSE_ROTATE", nullptr, OPTION_COMMANDS},
+    {CMD_MOUSE_LIGHT_DIRECTION, "CMD_MOUSE_LIGHT_DIRECTION", nullptr, OPTION_COMMANDS},
+    {CMD_HELP, "CMD_HELP", nullptr, OPTION_COMMANDS},
+    {CMD_SELECT_NC, "CMD_SELECT_NC", nullptr, WORK_COMMANDS},
+    {CMD_SELECT_NC_DEFINE_WORK, "CMD_SELECT_NC_DEFINE_WORK", nullptr, WORK_COMMANDS},
+    {CMD_REPORT, "CMD_REPORT", nullptr, OPTION_COMMANDS},
+    {CMD_RUN_REAL, "CMD_RUN_REAL", nullptr, RUNS},
+    {CMD_RUN_SKIP, "CMD_RUN_SKIP", nullptr, RUNS},
+    {CMD_RUN_RESULT, "CMD_RUN_RESULT", nullptr, RUNS},
+    {CMD_TIP_PATH, "CMD_TIP_PATH", nullptr, RUNS},
+    {CMD_COMMAND_PATH, "CMD_COMMAND_PATH", nullptr, RUNS},
+    {CMD_COLOR_SETTINGS, "CMD_COLOR_SETTINGS", nullptr, OPTION_COMMANDS},
+    {CMD_SELECT_TTL, "CMD_SELECT_TTL", nullptr, OPTION_COMMANDS},
+    {CMD_SELECT_CTL, "CMD_SELECT_CTL", nullptr, OPTION_COMMANDS},
+    {CMD_SELECT_MTL, "CMD_SELECT_MTL", nullptr, OPTION_COMMANDS},
+    {CMD_LOAD_WORK, "CMD_LOAD_WORK", nullptr, WORK_COMMANDS},
+    {CMD_LOAD_WORK_REVERSE, "CMD_LOAD_WORK_REVERSE", nullptr, WORK_COMMANDS},
+    {CMD_SAVE_WORK, "CMD_SAVE_WORK", nullptr, WORK_COMMANDS},
+    {CMD_DEFINE_WORK_2POINTS, "CMD_DEFINE_WORK_2POINTS", nullptr, WORK_COMMANDS},
+    {CMD_OFFSET_WORK, "CMD_OFFSET_WORK", nullptr, WORK_COMMANDS},
+    {CMD_PAINT_ALL, "CMD_PAINT_ALL", nullptr, WORK_COMMANDS},
+    {CMD_STRIP_PAINT, "CMD_STRIP_PAINT", nullptr, WORK_COMMANDS},
+    {CMD_WRITE_STROKES_NC, "CMD_WRITE_STROKES_NC", nullptr, OPTION_COMMANDS},
+    {CMD_SOUND, "CMD_SOUND", nullptr, OPTION_COMMANDS},
+    {CMD_PATH_DURING_RUN, "CMD_PATH_DURING_RUN", nullptr, OPTION_COMMANDS},
+    {CMD_PATH_IN_RESULT, "CMD_PATH_IN_RESULT", nullptr, OPTION_COMMANDS},
+    {CMD_PATH_POINTS, "CMD_PATH_POINTS", nullptr, OPTION_COMMANDS},
+    {CMD_EXPAND_RATE, "CMD_EXPAND_RATE", nullptr, OPTION_COMMANDS},
+    {CMD_EDIT_NC, "CMD_EDIT_NC", nullptr, WORK_COMMANDS},
+    {CMD_PRINT, "CMD_PRINT", nullptr, WORK_COMMANDS},
+    {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", nullptr, OPTION_COMMANDS},
+    {CMD_XYZ_CUT, "CMD_XYZ_CUT", nullptr, WORK_COMMANDS},
+    {CMD_DISCOLORATION, "CMD_DISCOLORATION", nullptr, OPTION_COMMANDS},
+    {CMD_STRIP_PEN, "CMD_STRIP_PEN", nullptr, WORK_COMMANDS},
+    {CMD_HOME_PAGE, "CMD_HOME_PAGE", nullptr, OPTION_COMMANDS},
+    {CMD_REMOVED_VOLUME, "CMD_REMOVED_VOLUME", nullptr, WORK_COMMANDS},
+    {CMD_ROTATE_MIRROR, "CMD_ROTATE_MIRROR", nullptr, WORK_COMMANDS},
+    {CMD_MOVE_WORK, "CMD_MOVE_WORK", nullptr, WORK_COMMANDS},
+    {CMD_AXES_DISPLAY, "CMD_AXES_DISPLAY", nullptr, OPTION_COMMANDS},
+    {CMD_PROGRESS_BAR, "CMD_PROGRESS_BAR", nullptr, OPTION_COMMANDS},
+    {CMD_RUN_OPTIMIZE, "CMD_RUN_OPTIMIZE", nullptr, RUNS},
+    {CMD_RAPID_CHECK_ABORT, "CMD_RAPID_CHECK_ABORT", nullptr, OPTION_COMMANDS},
+    {CMD_RAPID_CHECK_OFF, "CMD_RAPID_CHECK_OFF", nullptr, OPTION_COMMANDS},
+    {CMD_ARBOR_CHECK_IGNORE, "CMD_ARBOR_CHECK_IGNORE", nullptr, OPTION_COMMANDS},
+    {CMD_ARBOR_CHECK_ABORT, "CMD_ARBOR_CHECK_ABORT", nullptr, OPTION_COMMANDS},
+    {CMD_BOUNDING_BOX, "CMD_BOUNDING_BOX", nullptr, OPTION_COMMANDS},
+    {CMD_D_CODES, "CMD_D_CODES", nullptr, OPTION_COMMANDS},
+    {CMD_H_CODES, "CMD_H_CODES", nullptr, OPTION_COMMANDS},
+    {CMD_COLOR_BY_TOOL, "CMD_COLOR_BY_TOOL", nullptr, OPTION_COMMANDS},
+    {CMD_COLOR_BY_DIRECTION, "CMD_COLOR_BY_DIRECTION", nullptr, OPTION_COMMANDS},
+    {CMD_LENGTH_CHECK_FORCE, "CMD_LENGTH_CHECK_FORCE", nullptr, OPTION_COMMANDS},
+    {CMD_LENGTH_CHECK_ABORT, "CMD_LENGTH_CHECK_ABORT", nullptr, OPTION_COMMANDS},
+    {CMD_LENGTH_CHECK_LENGTH, "CMD_LENGTH_CHECK_LENGTH", nullptr, OPTION_COMMANDS},
+    {CMD_LOAD_WORK_ROTARY, "CMD_LOAD_WORK_ROTARY", nullptr, WORK_COMMANDS},
+    {CMD_REFERENCE_SHAPE, "CMD_REFERENCE_SHAPE", nullptr, WORK_COMMANDS},
+    {CMD_BLOCK_SKIP, "CMD_BLOCK_SKIP", nullptr, OPTION_COMMANDS},
+    {CMD_STOP_NONE, "CMD_STOP_NONE", nullptr, OPTION_COMMANDS},
+    {CMD_STOP_M00, "CMD_STOP_M00", nullptr, OPTION_COMMANDS},
+    {CMD_STOP_M01, "CMD_STOP_M01", nullptr, OPTION_COMMANDS},
+    {CMD_STOP_SINGLE, "CMD_STOP_SINGLE", nullptr, OPTION_COMMANDS},
+    {CMD_STOP_DEFINED, "CMD_STOP_DEFINED", nullptr, OPTION_COMMANDS},
+    {CMD_SAVE_LEVEL_1, "CMD_SAVE_LEVEL_1", nullptr, OPTION_COMMANDS},
+    {CMD_SAVE_LEVEL_2, "CMD_SAVE_LEVEL_2", nullptr, OPTION_COMMANDS},
+    {CMD_SAVE_LEVEL_3, "CMD_SAVE_LEVEL_3", nullptr, OPTION_COMMANDS},
+    {CMD_RETENTION_LEVEL_1, "CMD_RETENTION_LEVEL_1", nullptr, OPTION_COMMANDS},
+    {CMD_RETENTION_LEVEL_2, "CMD_RETENTION_LEVEL_2", nullptr, OPTION_COMMANDS},
+    {CMD_RETENTION_LEVEL_3, "CMD_RETENTION_LEVEL_3", nullptr, OPTION_COMMANDS},
+    {CMD_RETENTION_LEVEL_4, "CMD_RETENTION_LEVEL_4", nullptr, OPTION_COMMANDS},
+    {CMD_MESH_DISPLAY, "CMD_MESH_DISPLAY", nullptr, OPTION_COMMANDS},
+    {CMD_ARBOR_CHECK_LENGTH, "CMD_ARBOR_CHECK_LENGTH", nullptr, OPTION_COMMANDS},
+    {CMD_TIP_CHECK_FORCE, "CMD_TIP_CHECK_FORCE", nullptr, OPTION_COMMANDS},
+    {CMD_TIP_CHECK_LENGTH, "CMD_TIP_CHECK_LENGTH", nullptr, OPTION_COMMANDS},
+    {CMD_TIP_CHECK_ABORT, "CMD_TIP_CHECK_ABORT", nullptr, OPTION_COMMANDS},
+    {CMD_DISPLAY_PRECISION, "CMD_DISPLAY_PRECISION", nullptr, OPTION_COMMANDS},
+    {CMD_ARBOR_CHECK_FORCE, "CMD_ARBOR_CHECK_FORCE", nullptr, OPTION_COMMANDS},
+    {CMD_FAST_SKIP, "CMD_FAST_SKIP", nullptr, FAST_RUNS},
+    {CMD_FAST_RESULT, "CMD_FAST_RESULT", nullptr, FAST_RUNS},
+    {CMD_TOOL_DISPLAY, "CMD_TOOL_DISPLAY", nullptr, OPTION_COMMANDS},
+    {CMD_WORK_COORDINATES, "CMD_WORK_COORDINATES", nullptr, OPTION_COMMANDS},
+    {CMD_SAVE_IMAGE, "CMD_SAVE_IMAGE", nullptr, WORK_COMMANDS},
+    {CMD_DIFF_DISPLAY_TEMP, "CMD_DIFF_DISPLAY_TEMP", nullptr, OPTION_COMMANDS},
+    {CMD_DIFF_DISPLAY_ALWAYS, "CMD_DIFF_DISPLAY_ALWAYS", nullptr, OPTION_COMMANDS},
+    {CMD_DIFFERENCE_PAINT, "CMD_DIFFERENCE_PAINT", nullptr, WORK_COMMANDS},
+    {CMD_EMPHASIS, "CMD_EMPHASIS", nullptr, WORK_COMMANDS},
+    {CMD_MERGE_WORK, "CMD_MERGE_WORK", nullptr, WORK_COMMANDS},
+    {CMD_THIN_WORK, "CMD_THIN_WORK", nullptr, WORK_COMMANDS},
+    {CMD_RAPID_CHECK_PAUSE, "CMD_RAPID_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
+    {CMD_ARBOR_CHECK_PAUSE, "CMD_ARBOR_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
+    {CMD_LENGTH_CHECK_PAUSE, "CMD_LENGTH_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
+    {CMD_TIP_CHECK_PAUSE, "CMD_TIP_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
+    {CMD_DEFINE_WORK_ORIGIN, "CMD_DEFINE_WORK_ORIGIN", nullptr, WORK_COMMANDS},
+    {CMD_MODIFY_PLUGIN_1, "CMD_MODIFY_PLUGIN_1", nullptr, WORK_COMMANDS},
+    {CMD_MODIFY_PLUGIN_1 + 1, "CMD_MODIFY_PLUGIN_2", nullptr, WORK_COMMANDS},
+    {CMD_MODIFY_PLUGIN_1 + 2, "CMD_MODIFY_PLUGIN_3", nullptr, WORK_COMMANDS},
+    {CMD_NCCOM_TOGGLE, "CMD_NCCOM_TOGGLE", nullptr, OPTION_COMMANDS},
+    {CMD_SIM_PLUGIN_1, "CMD_SIM_PLUGIN_1", nullptr, FAST_RUNS},
+    {CMD_SIM_PLUGIN_1 + 1, "CMD_SIM_PLUGIN_2", nullptr, FAST_RUNS},
+    {CMD_SIM_PLUGIN_1 + 2, "CMD_SIM_PLUGIN_3", nullptr, FAST_RUNS},
+};
+
+const std::size_t COMMAND_TABLE_SIZE = sizeof COMMAND_TABLE / sizeof COMMAND_TABLE[0];
+
+void reset_command_dispatch() { command_dispatch_state = CommandDispatchState{}; }
+
+const CommandRow* find_command_row(MenuCommand id) {
+    const CommandRow* end = COMMAND_TABLE + COMMAND_TABLE_SIZE;
+    const CommandRow* row = std::lower_bound(
+        COMMAND_TABLE, end, id, [](const CommandRow& r, MenuCommand v) { return r.id < v; });
+    return (row != end && row->id == id) ? row : nullptr;
+}
+
+int command_allowed_during_long_work(MenuCommand id) {
+    for (MenuCommand safe : SAFE_DURING_LONG_WORK) {
+        if (safe == id) return 1;
+    }
+    return 0;
+}
+
+platform::LResult dispatch_main_command(platform::WindowId window, platform::WParam wparam,
+                                        platform::LParam lparam) {
+    MenuCommand id = static_cast<MenuCommand>(platform::lo_word(wparam));
+    const CommandRow* row = find_command_row(id);
+    CommandDispatchState& d = command_dispatch_state;
+    if (!row) {
+        ++d.unknown_count;
+        return platform::default_window_proc(window, platform::WM_COMMAND, wparam, lparam);
+    }
+    if (pump_reentered() && !command_allowed_during_long_work(id)) {
+        d.last_refused = id;
+        ++d.refused_count;
+        return 0;
+    }
+    d.last_command = id;
+    d.last_row = row;
+    d.last_not_connected = row->handler ? 0 : 1;
+    ++main_window_state.command_depth;
+    if (row->handler) row->handler(window, wparam, lparam);
+    --main_window_state.command_depth;
+    finish_pending_close();
+    return 0;
+}

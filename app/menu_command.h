@@ -1,0 +1,141 @@
+// The command vocabulary: every action of the program is one of these ids, arriving at the
+// main window as WM_COMMAND (low word of wParam) from the menu, the accelerators, keys and
+// on-screen buttons, the mouse-tool menu, the companions, dropped files, timer 5, the runs
+// and the batch driver. The ids keep their numbers everywhere (menus, settings, plug-ins).
+#pragma once
+
+using MenuCommand = int;
+
+constexpr MenuCommand CMD_VERSION_INFO = 104;
+constexpr MenuCommand CMD_EXIT = 105;
+constexpr MenuCommand CMD_AUTO_RESIZE = 122;
+constexpr MenuCommand CMD_TOOL_PARAMETERS = 128;
+constexpr MenuCommand CMD_PITCH = 138;
+constexpr MenuCommand CMD_CONTROL_POINT = 154;
+constexpr MenuCommand CMD_START_STATE = 208;
+constexpr MenuCommand CMD_COMMAND_BAR = 213;
+constexpr MenuCommand CMD_MOUSE_MEASURE_A = 248;
+constexpr MenuCommand CMD_MOUSE_MEASURE_B = 249;
+constexpr MenuCommand CMD_MOUSE_MEASURE_DRAG = 250;
+constexpr MenuCommand CMD_MOUSE_WELD = 251;
+constexpr MenuCommand CMD_MOUSE_GRIND = 252;
+constexpr MenuCommand CMD_MOUSE_SAND = 253;
+constexpr MenuCommand CMD_MOUSE_NC_SEARCH = 254;
+constexpr MenuCommand CMD_MOUSE_BRUSH = 255;
+constexpr MenuCommand CMD_MOUSE_HERA = 256;
+constexpr MenuCommand CMD_MOUSE_ROTATE = 257;
+constexpr MenuCommand CMD_MOUSE_LIGHT_DIRECTION = 261;
+constexpr MenuCommand CMD_HELP = 801;
+constexpr MenuCommand CMD_SELECT_NC = 32771;
+constexpr MenuCommand CMD_SELECT_NC_DEFINE_WORK = 32772;
+constexpr MenuCommand CMD_REPORT = 32773;
+constexpr MenuCommand CMD_RUN_REAL = 32774;
+constexpr MenuCommand CMD_RUN_SKIP = 32775;
+constexpr MenuCommand CMD_RUN_RESULT = 32776;
+constexpr MenuCommand CMD_TIP_PATH = 32777;
+constexpr MenuCommand CMD_COMMAND_PATH = 32778;
+constexpr MenuCommand CMD_COLOR_SETTINGS = 32779;
+constexpr MenuCommand CMD_SELECT_TTL = 32781;
+constexpr MenuCommand CMD_SELECT_CTL = 32782;
+constexpr MenuCommand CMD_SELECT_MTL = 32783;
+constexpr MenuCommand CMD_LOAD_WORK = 32784;
+constexpr MenuCommand CMD_LOAD_WORK_REVERSE = 32785;
+constexpr MenuCommand CMD_SAVE_WORK = 32786;
+constexpr MenuCommand CMD_DEFINE_WORK_2POINTS = 32787;
+constexpr MenuCommand CMD_OFFSET_WORK = 32788;
+constexpr MenuCommand CMD_PAINT_ALL = 32789;
+constexpr MenuCommand CMD_STRIP_PAINT = 32790;
+constexpr MenuCommand CMD_WRITE_STROKES_NC = 32793;
+constexpr MenuCommand CMD_SOUND = 32794;
+constexpr MenuCommand CMD_PATH_DURING_RUN = 32796;
+constexpr MenuCommand CMD_PATH_IN_RESULT = 32798;
+constexpr MenuCommand CMD_PATH_POINTS = 32800;
+constexpr MenuCommand CMD_EXPAND_RATE = 32812;
+constexpr MenuCommand CMD_EDIT_NC = 32813;
+constexpr MenuCommand CMD_PRINT = 32815;
+constexpr MenuCommand CMD_TOOL_PANEL = 32816;
+constexpr MenuCommand CMD_XYZ_CUT = 32817;
+constexpr MenuCommand CMD_DISCOLORATION = 32819;
+constexpr MenuCommand CMD_STRIP_PEN = 32820;
+constexpr MenuCommand CMD_HOME_PAGE = 32821;
+constexpr MenuCommand CMD_REMOVED_VOLUME = 32822;
+constexpr MenuCommand CMD_ROTATE_MIRROR = 32826;
+constexpr MenuCommand CMD_MOVE_WORK = 32827;
+constexpr MenuCommand CMD_AXES_DISPLAY = 32828;
+constexpr MenuCommand CMD_PROGRESS_BAR = 32829;
+constexpr MenuCommand CMD_RUN_OPTIMIZE = 32831;
+constexpr MenuCommand CMD_RAPID_CHECK_ABORT = 32833;
+constexpr MenuCommand CMD_RAPID_CHECK_OFF = 32837;
+constexpr MenuCommand CMD_ARBOR_CHECK_IGNORE = 32838;
+constexpr MenuCommand CMD_ARBOR_CHECK_ABORT = 32839;
+constexpr MenuCommand CMD_BOUNDING_BOX = 32840;
+constexpr MenuCommand CMD_D_CODES = 32841;
+constexpr MenuCommand CMD_H_CODES = 32842;
+constexpr MenuCommand CMD_COLOR_BY_TOOL = 32843;
+constexpr MenuCommand CMD_COLOR_BY_DIRECTION = 32844;
+constexpr MenuCommand CMD_LENGTH_CHECK_FORCE = 32845;
+constexpr MenuCommand CMD_LENGTH_CHECK_ABORT = 32846;
+constexpr MenuCommand CMD_LENGTH_CHECK_LENGTH = 32847;
+constexpr MenuCommand CMD_LOAD_WORK_ROTARY = 32850;
+constexpr MenuCommand CMD_REFERENCE_SHAPE = 32851;
+constexpr MenuCommand CMD_BLOCK_SKIP = 32852;
+constexpr MenuCommand CMD_STOP_NONE = 32853;
+constexpr MenuCommand CMD_STOP_M00 = 32854;
+constexpr MenuCommand CMD_STOP_M01 = 32855;
+constexpr MenuCommand CMD_STOP_SINGLE = 32856;
+constexpr MenuCommand CMD_STOP_DEFINED = 32857;
+constexpr MenuCommand CMD_SAVE_LEVEL_1 = 32864;
+constexpr MenuCommand CMD_SAVE_LEVEL_2 = 32865;
+constexpr MenuCommand CMD_SAVE_LEVEL_3 = 32866;
+constexpr MenuCommand CMD_RETENTION_LEVEL_1 = 32867;
+constexpr MenuCommand CMD_RETENTION_LEVEL_2 = 32868;
+constexpr MenuCommand CMD_RETENTION_LEVEL_3 = 32869;
+constexpr MenuCommand CMD_RETENTION_LEVEL_4 = 32870;
+constexpr MenuCommand CMD_MESH_DISPLAY = 32872;
+constexpr MenuCommand CMD_ARBOR_CHECK_LENGTH = 32874;
+constexpr MenuCommand CMD_TIP_CHECK_FORCE = 32875;
+constexpr MenuCommand CMD_TIP_CHECK_LENGTH = 32876;
+constexpr MenuCommand CMD_TIP_CHECK_ABORT = 32877;
+constexpr MenuCommand CMD_DISPLAY_PRECISION = 32879;
+constexpr MenuCommand CMD_ARBOR_CHECK_FORCE = 32880;
+constexpr MenuCommand CMD_FAST_SKIP = 32881;
+constexpr MenuCommand CMD_FAST_RESULT = 32882;
+constexpr MenuCommand CMD_TOOL_DISPLAY = 32883;
+constexpr MenuCommand CMD_WORK_COORDINATES = 32884;
+constexpr MenuCommand CMD_SAVE_IMAGE = 32889;
+constexpr MenuCommand CMD_DIFF_DISPLAY_TEMP = 32891;
+constexpr MenuCommand CMD_DIFF_DISPLAY_ALWAYS = 32892;
+constexpr MenuCommand CMD_DIFFERENCE_PAINT = 32893;
+constexpr MenuCommand CMD_EMPHASIS = 32894;
+constexpr MenuCommand CMD_MERGE_WORK = 32895;
+constexpr MenuCommand CMD_THIN_WORK = 32896;
+constexpr MenuCommand CMD_RAPID_CHECK_PAUSE = 32897;
+constexpr MenuCommand CMD_ARBOR_CHECK_PAUSE = 32898;
+constexpr MenuCommand CMD_LENGTH_CHECK_PAUSE = 32899;
+constexpr MenuCommand CMD_TIP_CHECK_PAUSE = 32900;
+constexpr MenuCommand CMD_DEFINE_WORK_ORIGIN = 32901;
+constexpr MenuCommand CMD_MODIFY_PLUGIN_1 = 32911;  // + i for model-modification plug-in i (0..2)
+constexpr MenuCommand CMD_NCCOM_TOGGLE = 32931;
+constexpr MenuCommand CMD_SIM_PLUGIN_1 = 32941;  // + i for simulation plug-in i (0..2)
+
+constexpr int PLUGIN_MENU_SLOTS = 3;  // plug-ins per kind that get a menu item
+
+// The run command of run mode m is CMD_REPORT + m (normal run) or CMD_DISPLAY_PRECISION + m
+// (fast run): the form in which a paused run is posted again.
+constexpr MenuCommand RUN_COMMAND_BASE = CMD_REPORT;
+constexpr MenuCommand FAST_RUN_COMMAND_BASE = CMD_DISPLAY_PRECISION;
+
+// Mouse tools (MainWindowState::mouse_tool).
+constexpr int MOUSE_MEASURE_DRAG = 1;
+constexpr int MOUSE_WELD = 2;
+constexpr int MOUSE_GRIND = 3;
+constexpr int MOUSE_SAND = 4;
+constexpr int MOUSE_NC_SEARCH = 5;
+constexpr int MOUSE_BRUSH = 6;
+constexpr int MOUSE_HERA = 7;
+constexpr int MOUSE_MEASURE_A = 8;
+constexpr int MOUSE_MEASURE_B = 9;
+constexpr int MOUSE_ROTATE = 11;
+constexpr int MOUSE_ZOOM = 12;
+constexpr int MOUSE_PAN = 13;
+constexpr int MOUSE_LIGHT_DIRECTION = 14;

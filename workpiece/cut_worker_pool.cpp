@@ -1,0 +1,222 @@
+// Worker threads of the cutting kernel and the hand-over of bands through state words.
+#include "workpiece/cut_worker_pool.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "platform/system.h"
+#include "workpiece/tool_stamp.h"
+
+ThreadWorkArrays thread_work_arrays;
+CutWorkerPool cut_worker_pool;
+
+namespace {
+
+// Busy polls before a side goes to sleep on a state word: stamps follow each other within
+// microseconds during a run, so a worker usually picks up the next band while spinning.
+constexpr int SPIN_POLLS = 1 << 14;
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Waits until the word is RUN or EXIT and returns it.
+int wait_for_order(std::atomic<int>& state) {
+    for (int k = 0; k < SPIN_POLLS; ++k) {
+        const int s = state.load(std::memory_order_acquire);
+        if (s == STRIP_RUN || s == STRIP_EXIT) return s;
+        cpu_relax();
+    }
+    for (;;) {
+        const int s = state.load(std::memory_order_acquire);
+        if (s == STRIP_RUN || s == STRIP_EXIT) return s;
+        state.wait(s, std::memory_order_acquire);
+    }
+}
+
+// Waits until a band that was given RUN has left that state.
+void wait_while_running(std::atomic<int>& state) {
+    for (int k = 0; k < SPIN_POLLS; ++k) {
+        if (state.load(std::memory_order_acquire) != STRIP_RUN) return;
+        cpu_relax();
+    }
+    while (state.load(std::memory_order_acquire) == STRIP_RUN)
+        state.wait(STRIP_RUN, std::memory_order_acquire);
+}
+
+void cut_band(CutStrip* strip) {
+    begin_band_result(strip->result, stamp_params.required);
+    cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
+}
+
+// Waits for every pooled band given RUN and parks it.
+void collect_pooled_bands(int pooled) {
+    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    for (int k = 0; k < pooled; ++k) {
+        wait_while_running(strips[k].state);
+        strips[k].state.store(STRIP_PARKED, std::memory_order_relaxed);
+    }
+}
+
+void end_threads(int started) {
+    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    for (int k = 0; k < started; ++k) {
+        strips[k].state.store(STRIP_EXIT, std::memory_order_release);
+        strips[k].state.notify_one();
+        std::thread& t = thread_work_arrays.threads[static_cast<std::size_t>(k)];
+        if (t.joinable()) t.join();
+        strips[k].pooled = 0;
+        strips[k].state.store(STRIP_PARKED, std::memory_order_relaxed);
+    }
+}
+
+}  // namespace
+
+void reset_cut_worker_pool() {
+    stop_cut_workers();
+    free_thread_work_arrays();
+    CutWorkerPool& p = cut_worker_pool;
+    p.processor_count = platform::processor_count();
+    p.band_count = 0;
+    p.pooled_count = 0;
+    p.running = 0;
+    p.ideal_processor = -1;
+    p.single_strip.pooled = 0;
+    p.single_strip.state.store(STRIP_PARKED, std::memory_order_relaxed);
+    p.band_list.clear();
+}
+
+int alloc_thread_work_arrays(int band_count, int offset_thread_count) {
+    if (cut_worker_pool.running) return 0;
+    ThreadWorkArrays& a = thread_work_arrays;
+    free_thread_work_arrays();
+    band_count = std::max(band_count, 0);
+    offset_thread_count = std::max(offset_thread_count, 0);
+    const int m = std::max(band_count, offset_thread_count);
+    try {
+        if (m > 0) {
+            a.threads.resize(static_cast<std::size_t>(m));
+            a.offset_exit_codes.assign(static_cast<std::size_t>(m), 0);
+        }
+        if (band_count > 0) {
+            a.cut_strips.reset(new CutStrip[static_cast<std::size_t>(band_count)]);
+            a.cut_strip_count = band_count;
+        }
+        cut_worker_pool.band_list.reserve(static_cast<std::size_t>(std::max(band_count, 1)));
+    } catch (const std::bad_alloc&) {
+        free_thread_work_arrays();
+        return 0;
+    }
+    a.offset_thread_count = offset_thread_count;
+    return 1;
+}
+
+void free_thread_work_arrays() {
+    if (cut_worker_pool.running) return;
+    ThreadWorkArrays& a = thread_work_arrays;
+    a.threads.clear();
+    a.threads.shrink_to_fit();
+    a.offset_exit_codes.clear();
+    a.cut_strips.reset();
+    a.cut_strip_count = 0;
+    a.offset_thread_count = 0;
+}
+
+int start_cut_workers(int band_count) {
+    CutWorkerPool& p = cut_worker_pool;
+    stop_cut_workers();
+    p.band_count = 0;
+    p.pooled_count = 0;
+    if (band_count < 1) return 1;
+    ThreadWorkArrays& a = thread_work_arrays;
+    if (a.cut_strip_count < band_count || a.threads.size() < static_cast<std::size_t>(band_count)) {
+        if (!alloc_thread_work_arrays(band_count, a.offset_thread_count)) return 0;
+    }
+    CutStrip* strips = a.cut_strips.get();
+    const int pooled = band_count - 1;
+    for (int k = 0; k < band_count; ++k) {
+        strips[k].index = k;
+        strips[k].pooled = k < pooled ? 1 : 0;
+        strips[k].state.store(k < pooled ? STRIP_RUN : STRIP_PARKED, std::memory_order_relaxed);
+    }
+    int started = 0;
+    try {
+        for (; started < pooled; ++started) {
+            a.threads[static_cast<std::size_t>(started)] =
+                std::thread(cut_strip_worker, &strips[started]);
+        }
+    } catch (const std::system_error&) {
+        collect_pooled_bands(started);
+        end_threads(started);
+        return 0;
+    }
+    collect_pooled_bands(pooled);
+    p.band_count = band_count;
+    p.pooled_count = pooled;
+    p.running = 1;
+    return 1;
+}
+
+void stop_cut_workers() {
+    CutWorkerPool& p = cut_worker_pool;
+    if (!p.running) return;
+    end_threads(p.pooled_count);
+    p.running = 0;
+    p.pooled_count = 0;
+}
+
+int cut_strip_worker(CutStrip* strip) {
+    if (!strip->pooled) {
+        cut_band(strip);
+        return 0;
+    }
+    for (;;) {
+        strip->state.store(STRIP_DONE, std::memory_order_release);
+        strip->state.notify_one();
+        if (wait_for_order(strip->state) == STRIP_EXIT) return 0;
+        cut_band(strip);
+    }
+}
+
+const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count) {
+    CutWorkerPool& p = cut_worker_pool;
+    p.band_list.clear();
+    if (!p.running || p.band_count < 1 || stamp_params.fast_run) {
+        CutStrip& s = p.single_strip;
+        s.pooled = 0;
+        s.first_row = first_row;
+        s.last_row = last_row;
+        cut_strip_worker(&s);
+        p.band_list.push_back(&s.result);
+        count = 1;
+        return p.band_list.data();
+    }
+    const int bands = p.band_count;
+    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    const long long span = last_row - first_row;
+    int next = first_row;
+    for (int k = 0; k < bands; ++k) {
+        strips[k].first_row = next;
+        strips[k].last_row = first_row + static_cast<int>(span * (k + 1) / bands);
+        next = strips[k].last_row + 1;
+    }
+    for (int k = 0; k < p.pooled_count; ++k) {
+        strips[k].state.store(STRIP_RUN, std::memory_order_release);
+        strips[k].state.notify_one();
+    }
+    cut_strip_worker(&strips[bands - 1]);
+    collect_pooled_bands(p.pooled_count);
+    for (int k = 0; k < bands; ++k) p.band_list.push_back(&strips[k].result);
+    count = bands;
+    return p.band_list.data();
+}
+
+int set_thread_ideal_processor(int n) {
+    const int processors = platform::processor_count();
+    if (n < 0 || processors <= 1 || n >= processors) return 0;
+    cut_worker_pool.ideal_processor = n;
+    return 1;
+}

@@ -1,0 +1,223 @@
+// RADIUS tool and scriber stamps. The RADIUS profile is lowest on its ring (rho = corner
+// centre radius) and rises on both sides, so a half row may skip nodes by the running
+// surface only once its scan has passed the ring; swept strips are used only for nodes
+// beyond the ring.
+#include "workpiece/radius_stamp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/switches.h"
+#include "workpiece/cell_range.h"
+#include "workpiece/check_modes.h"
+#include "workpiece/current_tool.h"
+#include "workpiece/cut_worker_pool.h"
+#include "workpiece/display_hooks.h"
+#include "workpiece/grid_config.h"
+#include "workpiece/height_grid.h"
+#include "workpiece/stamp_checks.h"
+#include "workpiece/stamp_context.h"
+#include "workpiece/tool_stamp.h"
+
+namespace {
+
+// The stamp's increments per stamp (mm), which bound the swept strips.
+struct Increments {
+    double du = 0.0;
+    double dv = 0.0;
+};
+
+float radius_profile(const StampParams& p, double rho_sq) {
+    const CutterGeometry& g = cutter_geometry;
+    const double t = p.tool_point[2];
+    if (rho_sq <= g.radius_flat_sq) return static_cast<float>(t + current_tool.shape.corner_height);
+    const double d = g.corner_centre_radius - std::sqrt(rho_sq);
+    return static_cast<float>(p.corner_z - std::sqrt(std::max(0.0, g.corner_radius_sq - d * d)));
+}
+
+void radius_clearance_test(BandResult& band, const StampParams& p, double rho_sq, float h) {
+    const CutterGeometry& g = cutter_geometry;
+    if (rho_sq > p.clearance_reach_sq) return;
+    const double rho = std::sqrt(rho_sq);
+    const double cl = p.tool_clearance;
+    const double rc = g.corner_centre_radius;
+    const double e = std::sqrt(g.radius_flat_sq);
+    float sc;
+    if (rho < rc && rho + cl <= e) {
+        sc = static_cast<float>(p.tool_point[2] + current_tool.shape.corner_height);
+    } else {
+        const double d = rho < rc ? std::max(0.0, (rc - cl) - rho) : std::max(0.0, rho - (rc + cl));
+        sc = static_cast<float>(p.corner_z - std::sqrt(std::max(0.0, g.corner_radius_sq - d * d)));
+    }
+    note_clearance(band, p, rho_sq, h, sc);
+}
+
+double radius_rho_sq(const StampParams& p, const Increments& inc, int direction, double du,
+                     double dv) {
+    const double rc = cutter_geometry.corner_centre_radius;
+    const bool along_v = (p.step_case == STEP_CASE_PLUS_V && dv >= 0.0) ||
+                         (p.step_case == STEP_CASE_MINUS_V && dv <= 0.0);
+    if (along_v && std::fabs(du) >= rc && std::fabs(dv) < std::fabs(inc.dv)) return du * du;
+    const bool along_u = (p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
+                         (p.step_case == STEP_CASE_MINUS_U && direction > 0);
+    if (along_u && std::fabs(dv) >= rc && std::fabs(du) < std::fabs(inc.du)) return dv * dv;
+    return du * du + dv * dv;
+}
+
+void scan_radius_half_row(BandResult& band, const Increments& inc, int row, double dv,
+                          double row_weight, int direction, double& volume, double& moment) {
+    const StampParams& p = stamp_params;
+    const CutGrid& g = cut_grid;
+    const double c_sq = cutter_geometry.cutting_radius_sq;
+    const double lower_sq = cutter_geometry.lower_tangent_radius_sq;
+    const int start = direction < 0 ? std::min(p.centre_column_left, p.last_column)
+                                    : std::max(p.centre_column_right, p.first_column);
+    const int end = direction < 0 ? p.first_column : p.last_column;
+    bool pretest = (p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
+                   (p.step_case == STEP_CASE_MINUS_U && direction > 0);
+    double running = p.tool_point[2];
+    for (int i = start; direction < 0 ? i >= end : i <= end; i += direction) {
+        const double du = p.tool_point[0] - i * g.pitch;
+        const double rho_sq = radius_rho_sq(p, inc, direction, du, dv);
+        if (rho_sq >= lower_sq) pretest = true;
+        const int index = row * g.nx + i;
+        const float h = g.heights[index];
+        if (pretest && !(h > running) && !shank_needs_evaluation(p, rho_sq)) continue;
+        float s;
+        if (rho_sq <= c_sq) {
+            if (p.clearance_flag) radius_clearance_test(band, p, rho_sq, h);
+            s = radius_profile(p, rho_sq);
+        } else {
+            const int zone = outer_zone_surface(band, p, du, dv, rho_sq, h, s);
+            if (zone == OUTER_END) break;
+            if (p.clearance_flag) radius_clearance_test(band, p, rho_sq, h);
+            if (zone == OUTER_SKIP) continue;
+            running = s;
+            if (zone == OUTER_KEEP) continue;
+        }
+        running = s;
+        if (s < h) cut_node(band, p, index, i, row, du, dv, rho_sq, h, s, row_weight, volume, moment);
+    }
+}
+
+// Heights the scriber measures its depth from: the backup pair when it holds this grid.
+const float* scriber_reference(const float* heights) {
+    const HeightGrid& g = height_grid;
+    if (!grid_config.backup_enabled || model_backup.nx != g.nx || model_backup.ny != g.ny)
+        return heights;
+    const float* other = heights == g.heights_a ? g.heights_b : g.heights_a;
+    return other != nullptr ? other : heights;
+}
+
+void scribe_node(const StampParams& p, int index, int column, double row_weight, float target,
+                 int run_mode, int project, double& volume) {
+    const CutGrid& g = cut_grid;
+    const CurrentTool& tool = current_tool;
+    CellAttribute& a = g.attributes[index];
+    if (tool.pen == 0 && tool.shape.length == 0.0f) {
+        a |= CELL_PAINT_MARK;
+    } else if (p.fast_run) {
+        a = tool.pen_colour;
+    } else {
+        a = static_cast<CellAttribute>((a & 0xB0) | tool.pen_colour);
+    }
+    if (g.line_tags != nullptr) g.line_tags[index] = p.line_tag;
+    height_grid.state = MODEL_STATE_CUT;
+    const float h = g.heights[index];
+    const double weight = (column == 0 || column == g.nx_1) ? 0.5 * row_weight : row_weight;
+    volume += (static_cast<double>(h) - target) * weight;
+    if (batch_mode) {
+        g.heights[index] = target;
+        return;
+    }
+    if (index == p.watched_index && (!p.watched_exact || h == p.watched_height))
+        stamp_result.measured_point_cut = 1;
+    g.heights[index] = target;
+    if (project && run_mode != STAMP_RUN_MODE_NO_DRAWING)
+        display_hooks.update_node_projection(column, index / g.nx, index, target, &dirty_rect);
+}
+
+}  // namespace
+
+void cut_at_position_radius_tool(float* heights, CellAttribute* attributes,
+                                 std::int32_t* line_tags, int nx, int ny, int nx_1, int ny_1,
+                                 double pitch, double cell_area, int run_mode, int stamp_index,
+                                 double du, double dv, double dw, int step_case) {
+    (void)dw;
+    if (!begin_stamp(heights, attributes, line_tags, nx, ny, nx_1, ny_1, pitch, cell_area,
+                     run_mode, stamp_index, du, dv, step_case)) {
+        return;
+    }
+    const StampParams& p = stamp_params;
+    const Increments inc{du, dv};
+    BandResult& band = cut_worker_pool.single_strip.result;
+    begin_band_result(band, p.required);
+    for (int j = p.first_row; j <= p.last_row; ++j) {
+        const double row_weight = (j == 0 || j == ny_1) ? 0.5 * cell_area : cell_area;
+        const double row_dv = p.tool_point[1] - j * pitch;
+        double volume = 0.0;
+        double moment = 0.0;
+        if (p.left_flag) scan_radius_half_row(band, inc, j, row_dv, row_weight, -1, volume, moment);
+        if (p.right_flag) scan_radius_half_row(band, inc, j, row_dv, row_weight, +1, volume, moment);
+        stamp_row_volumes[static_cast<std::size_t>(j - p.first_row)] = volume;
+        stamp_row_moments[static_cast<std::size_t>(j - p.first_row)] = moment;
+    }
+    const BandResult* bands[1] = {&band};
+    finish_stamp(bands, 1);
+}
+
+void mark_with_scriber(float* heights, CellAttribute* attributes, std::int32_t* line_tags,
+                       int run_mode, int stamp_index) {
+    const StampContext& c = stamp_context;
+    if (c.move_type == STAMP_MOVE_RAPID || c.move_feed >= c.rapid_feedrate) return;
+    CutGrid& g = cut_grid;
+    g.heights = heights;
+    g.attributes = attributes;
+    g.line_tags = grid_config.line_layer_enabled ? line_tags : nullptr;
+    stamp_result.removed_volume = 0.0;
+    stamp_result.removed_moment = 0.0;
+    if (run_mode == 1 || (run_mode == 2 && stamp_index == 1)) reset_dirty_rect(dirty_rect);
+    if (heights == nullptr || attributes == nullptr || g.nx < 1 || g.ny < 1) return;
+    StampParams& p = stamp_params;
+    p.fast_run = check_modes.fast_run;
+    p.line_tag = stamp_line_tag(c);
+    p.watched_index = watched_cell.index;
+    p.watched_exact = watched_cell.exact_height;
+    p.watched_height = watched_cell.height;
+    double point[3];
+    stamp_tool_point(point);
+    const double r = cutter_geometry.cutting_radius;
+    const double pitch = g.pitch;
+    int first_column = first_index(point[0] - r, pitch);
+    int last_column = last_index(point[0] + r, pitch);
+    int first_row = first_index(point[1] - r, pitch);
+    int last_row = last_index(point[1] + r, pitch);
+    if (first_column >= g.nx || last_column < 0 || first_row >= g.ny || last_row < 0) return;
+    clamp_index_range(first_column, last_column, g.nx);
+    clamp_index_range(first_row, last_row, g.ny);
+    const float* reference = scriber_reference(heights);
+    const float depth = current_tool.shape.length;
+    const double reach_sq = cutter_geometry.holder_radius_sq;
+    const int project = (!batch_mode && display_hooks.update_node_projection != nullptr) ? 1 : 0;
+    double total = 0.0;
+    for (int j = first_row; j <= last_row; ++j) {
+        const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 * g.cell_area : g.cell_area;
+        const double dv = point[1] - j * pitch;
+        double volume = 0.0;
+        bool inside = false;
+        for (int i = first_column; i <= last_column; ++i) {
+            const double du = point[0] - i * pitch;
+            if (!(du * du + dv * dv <= reach_sq)) {
+                if (inside) break;
+                continue;
+            }
+            inside = true;
+            const int index = j * g.nx + i;
+            const float target = reference[index] - depth;
+            if (!(target > heights[index]))
+                scribe_node(p, index, i, row_weight, target, run_mode, project, volume);
+        }
+        total += volume;
+    }
+    stamp_result.removed_volume = total;
+}
