@@ -95,6 +95,7 @@ void fit_view_zoom() {}
 void mark_panels_for_repaint() {}
 void mark_picture_stale() {}
 void project_grid_nodes() {}
+void clear_zoom_out_flag() {}
 int clear_zoom_flags() { return 0; }
 void set_wait_cursor(platform::WindowId) {}
 void set_default_cursor(platform::WindowId) {}

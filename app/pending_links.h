@@ -60,6 +60,7 @@ void fit_view_zoom();
 void mark_panels_for_repaint();
 void mark_picture_stale();
 void project_grid_nodes();
+void clear_zoom_out_flag();
 // Clears both zoom flags; returns 1 when one of them was set.
 int clear_zoom_flags();
 void set_wait_cursor(platform::WindowId window);

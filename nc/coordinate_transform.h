@@ -1,6 +1,9 @@
 // Scaling (G51), mirror image (G51.1) and rotation (G68) registers that the block
-// interpreter sets and the move transform applies. Up to two rotations are stacked; a
-// rotation in the working plane always stands alone.
+// interpreter sets, and the transform that turns the CurrentMove into the copy that is
+// cut and drawn. Scaling is applied when the axis words are read; the transform adds the
+// tool length offset on the tool axis, then the rotations (last to first), then the
+// mirror image. Up to two rotations are stacked; a rotation in the working plane always
+// stands alone.
 #pragma once
 
 // rotation_state values.
@@ -38,6 +41,22 @@ extern CoordinateTransform coordinate_transform;
 // Scales value about the scaling centre of axis a when the controller's SCALE EFFECT is
 // on for that axis: by the common factor when in use, else by the axis factor.
 void scale_axis_value(int a, double& value);
+
+// Scales the two coordinates a0, a1 of point into out (out[0] for a0, out[1] for a1) when
+// scaling is on and the block is not a G92 block; else copies them.
+void scale_point(int a0, int a1, const double point[3], double out[2]);
+
+// Writes the transformed copy of the CurrentMove: its start is the previous transformed
+// end; a pending G69 takes the tool where the rotated moves left it and transforms nothing
+// else; otherwise the end (and an arc's centre) gets the length offset, the rotations
+// and the mirror image. A mirrored arc is reversed once (arc_flip_pending).
+void transform_current_move();
+
+// Applies the active rotations and the mirror image to one point (in and out).
+void transform_point(double point[3]);
+
+// 1 when exactly one of the two in-plane axes of the working plane is mirrored.
+int mirror_flips_arcs();
 
 // Back to no scaling, no mirror, no rotation; the per-axis factors become the
 // controller's SCALE(X), SCALE(Y), SCALE(Z).

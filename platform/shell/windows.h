@@ -59,7 +59,8 @@ struct WindowRecord {
     WindowProc proc = nullptr;
     WindowId owner = 0;
     std::string title;
-    Rect frame;             // outer rectangle in screen pixels
+    Rect frame;             // outer rectangle in screen pixels (Qt: the window without the
+                            // desktop's decorations, menu bar included)
     Point client_origin;    // screen pixels of the client area's top-left corner
     int client_width = 0;   // pixels
     int client_height = 0;  // pixels
