@@ -42,6 +42,7 @@ constexpr int RAPID_STEP_POINTS = 10;
 struct RapidSteps {
     int count = 0;                             // pending sub-steps
     int index = 0;                             // next sub-step to hand out
+    int path_type = 0;                         // rapid path type that made them
     double points[RAPID_STEP_POINTS][3] = {};  // mm
     // acceleration model (rapid path type 2), per grid axis
     double distance[3] = {};        // mm

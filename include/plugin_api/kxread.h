@@ -7,7 +7,7 @@
 
 #include "include/plugin_api/kx_common.h"
 
-/* KXREADPATHCOLOR: *count colours (0..10) as 0x00BBGGRR colour words. */
+/* KXREADPATHCOLOR: *count colours (0..10), 0x00BBGGRR (red in the low byte). */
 typedef void (*KxReadPathColorFn)(int* count, int colours[KX_PATH_COLOUR_COUNT]);
 /* KXREADTOTALBLOCK: the number of blocks of the NC program at path. */
 typedef void (*KxReadTotalBlockFn)(const char* path, int* total);

@@ -20,7 +20,16 @@
 
 class StampFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { reset_kernel_state(); }
+    void TearDown() override {
+        reset_cut_worker_pool();
+        reset_height_grid();
+        batch_mode = 0;
+    }
+
+    // Every record the kernel reads or writes back to its start values; the stamps of the
+    // tests are linear feed moves unless a test says otherwise.
+    static void reset_kernel_state() {
         batch_mode = 0;
         reset_cut_worker_pool();
         reset_height_grid();
@@ -34,11 +43,6 @@ protected:
         reset_tool_stamp();
         stamp_context.move_type = STAMP_MOVE_LINEAR;
         stamp_context.move_feed = 1000.0;
-    }
-    void TearDown() override {
-        reset_cut_worker_pool();
-        reset_height_grid();
-        batch_mode = 0;
     }
 
     // An uncut block from (0, 0, 0) to (width, depth, height) at the pitch, backed up.

@@ -1,0 +1,188 @@
+// The cutting worker pool: its life cycle, the split of a stamp's rows into bands, and the
+// property that a pooled run leaves byte-identical layers and identical results to a
+// single-threaded one, whatever the band count. Built with KIRNEX_TSAN this test also
+// shows the hand-over free of data races.
+#include "workpiece/cut_worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "stamp_fixture.h"
+
+namespace {
+
+// Everything a stamp leaves besides the grid layers, flattened for exact comparison.
+struct StampRecord {
+    StampResult result;
+    EngagementStats engagement;
+    RequiredValues required;
+    DirtyRect rect;
+    int colouring = 0;
+};
+
+bool same_record(const StampRecord& a, const StampRecord& b) {
+    const StampResult& x = a.result;
+    const StampResult& y = b.result;
+    return x.holder_contact == y.holder_contact && x.shank_contact == y.shank_contact &&
+           x.length_contact == y.length_contact && x.tip_contact == y.tip_contact &&
+           x.beyond_holder_contact == y.beyond_holder_contact &&
+           x.material_removed == y.material_removed && x.cut_state == y.cut_state &&
+           x.cut_kind == y.cut_kind && x.removed_volume == y.removed_volume &&
+           x.removed_moment == y.removed_moment && x.measured_point_cut == y.measured_point_cut &&
+           std::memcmp(&a.engagement, &b.engagement, sizeof(EngagementStats)) == 0 &&
+           std::memcmp(&a.required, &b.required, sizeof(RequiredValues)) == 0 &&
+           std::memcmp(&a.rect, &b.rect, sizeof(DirtyRect)) == 0 && a.colouring == b.colouring;
+}
+
+// Hook that widens the band's rectangle by the node's lattice position (no shared state).
+void lattice_projection(int column, int row, int /*index*/, float /*height*/, DirtyRect* rect) {
+    const DirtyRect node{column, row, column, row};
+    merge_dirty_rect(*rect, node);
+}
+
+class CutWorkerPoolTest : public StampFixture {
+protected:
+    struct Outcome {
+        std::vector<float> heights;
+        std::vector<CellAttribute> attributes;
+        std::vector<std::int32_t> tags;
+        std::vector<StampRecord> records;
+    };
+
+    static void record(Outcome& out) {
+        StampRecord r;
+        r.result = stamp_result;
+        r.engagement = engagement_stats;
+        r.required = required_values;
+        r.rect = dirty_rect;
+        r.colouring = height_grid.attribute_colouring;
+        out.records.push_back(r);
+    }
+
+    // A wavy surface, then plunges and straight moves of a ball and a flat tool with a
+    // shank, contacts, volume and moment sums, the clearance test and a watched node.
+    static Outcome run_scenario(int band_count, int arbor_check) {
+        reset_kernel_state();
+        make_block(60.0, 60.0, 20.0, 0.25);
+        for (int j = 0; j < height_grid.ny; ++j) {
+            for (int i = 0; i < height_grid.nx; ++i) {
+                height_at(i, j) = static_cast<float>(15.0 + 3.0 * std::sin(i * 0.05) *
+                                                                std::cos(j * 0.07) +
+                                                     0.37 * ((i * 7 + j * 13) % 5));
+            }
+        }
+        display_hooks.update_node_projection = lattice_projection;
+        check_modes.arbor_check = arbor_check;
+        check_modes.optimise = 1;
+        stamp_context.torque_volume = 1;
+        stamp_context.move_line = 10;
+        reset_required_values();
+        watched_cell.index = 100 * height_grid.nx + 130;
+        EXPECT_EQ(start_cut_workers(band_count), 1);
+        Outcome out;
+        ball_tool(10.0, 2);
+        add_length2_shank(6.0, 3.0, 7.0);
+        current_tool.tool_clearance = 0.4;
+        cutter_geometry.cutting_radius_with_clearance = 5.4;
+        for (int k = 0; k < 6; ++k) {
+            plunge(20.0 + 3.1 * k, 25.0 + 1.7 * k, 12.0 - 0.4 * k);
+            record(out);
+        }
+        flat_tool(10.0, 3);
+        add_length2_shank(8.0, 2.0, 8.0);
+        stamp_context.move_type = STAMP_MOVE_LINEAR;
+        for (int k = 1; k <= 30; ++k) {  // along +u, then along -v, then oblique
+            stamp(15.0 + 0.25 * k, 30.0, 11.0, 15.0 + 0.25 * (k - 1), 30.0, 0.25, 0.0, 0.0, 1, k);
+            record(out);
+        }
+        for (int k = 1; k <= 30; ++k) {
+            stamp(22.5, 30.0 - 0.25 * k, 10.5, 22.5, 30.0 - 0.25 * (k - 1), 0.0, -0.25, 0.0, 2, k);
+            record(out);
+        }
+        for (int k = 1; k <= 20; ++k) {
+            stamp(22.5 + 0.3 * k, 22.5 + 0.2 * k, 10.0, 22.5 + 0.3 * (k - 1), 22.5 + 0.2 * (k - 1),
+                  0.3, 0.2, 0.0, 1, k);
+            record(out);
+        }
+        stop_cut_workers();
+        const int cells = height_grid.cells;
+        out.heights.assign(height_grid.heights, height_grid.heights + cells);
+        out.attributes.assign(height_grid.attributes, height_grid.attributes + cells);
+        out.tags.assign(height_grid.line_tags, height_grid.line_tags + cells);
+        return out;
+    }
+
+    static void expect_same(const Outcome& a, const Outcome& b) {
+        ASSERT_EQ(a.heights.size(), b.heights.size());
+        EXPECT_EQ(std::memcmp(a.heights.data(), b.heights.data(), a.heights.size() * sizeof(float)), 0);
+        EXPECT_EQ(a.attributes, b.attributes);
+        EXPECT_EQ(a.tags, b.tags);
+        ASSERT_EQ(a.records.size(), b.records.size());
+        for (std::size_t k = 0; k < a.records.size(); ++k)
+            EXPECT_TRUE(same_record(a.records[k], b.records[k])) << "stamp " << k;
+    }
+};
+
+TEST_F(CutWorkerPoolTest, PooledStampsEqualSingleThreadedOnes) {
+    for (const int arbor_check : {3, 1}) {
+        const Outcome single = run_scenario(0, arbor_check);
+        EXPECT_GT(single.records[0].result.removed_volume, 0.0);
+        for (const int bands : {2, 3, 4, 8}) {
+            SCOPED_TRACE(testing::Message() << "bands " << bands << " arbor_check " << arbor_check);
+            expect_same(single, run_scenario(bands, arbor_check));
+        }
+    }
+}
+
+TEST_F(CutWorkerPoolTest, FourBandsOverThreeRows) {
+    make_block(20.0, 20.0, 10.0, 1.0);
+    flat_tool(2.0);
+    ASSERT_EQ(start_cut_workers(4), 1);
+    plunge(5.0, 5.0, 5.0);  // rows 4, 5 and 6
+    const CutStrip* s = thread_work_arrays.cut_strips.get();
+    const int first[4] = {4, 5, 6, 6};
+    const int last[4] = {4, 5, 5, 6};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(s[k].first_row, first[k]) << k;
+        EXPECT_EQ(s[k].last_row, last[k]) << k;
+    }
+    EXPECT_EQ(count_heights(5.0f), 5);
+    EXPECT_EQ(cut_worker_pool.band_list.size(), 4u);
+}
+
+TEST_F(CutWorkerPoolTest, LifeCycleAndStampsWithoutThePool) {
+    make_block(20.0, 20.0, 10.0, 1.0);
+    flat_tool(4.0);
+    plunge(10.0, 10.0, 9.0);  // no pool started: one band
+    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    ASSERT_EQ(start_cut_workers(3), 1);
+    EXPECT_EQ(cut_worker_pool.running, 1);
+    EXPECT_EQ(cut_worker_pool.pooled_count, 2);
+    check_modes.fast_run = 1;  // a fast run never uses the pool
+    plunge(10.0, 10.0, 8.0);
+    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    check_modes.fast_run = 0;
+    plunge(10.0, 10.0, 7.0);
+    EXPECT_EQ(cut_worker_pool.band_list.size(), 3u);
+    stop_cut_workers();
+    EXPECT_EQ(cut_worker_pool.running, 0);
+    ASSERT_EQ(start_cut_workers(2), 1);  // a second start after a stop
+    plunge(10.0, 10.0, 6.0);
+    EXPECT_FLOAT_EQ(height_at(10, 10), 6.0f);
+    ASSERT_EQ(start_cut_workers(0), 1);  // restarting without bands ends the pool
+    EXPECT_EQ(cut_worker_pool.running, 0);
+}
+
+TEST_F(CutWorkerPoolTest, ThreadArraysServeTheLargerPool) {
+    ASSERT_EQ(alloc_thread_work_arrays(3, 5), 1);
+    EXPECT_EQ(thread_work_arrays.threads.size(), 5u);
+    EXPECT_EQ(thread_work_arrays.offset_exit_codes.size(), 5u);
+    EXPECT_EQ(thread_work_arrays.cut_strip_count, 3);
+    ASSERT_EQ(alloc_thread_work_arrays(0, 0), 1);
+    EXPECT_TRUE(thread_work_arrays.threads.empty());
+    EXPECT_EQ(thread_work_arrays.cut_strips, nullptr);
+}
+
+}  // namespace
