@@ -45,7 +45,8 @@ struct Texts {
     const char* japanese;
 };
 
-constexpr Texts WORK_MISSING = {" - The Work data does not exist.", " - 被切削材データが存在しません"};
+constexpr Texts WORK_MISSING = {" - The Work data does not exist.",
+                                " - 被切削材データが存在しません"};
 constexpr Texts WORK_UNREADABLE = {" - The Work data could not be loaded.",
                                    " - 被切削材データを読み込めませんでした"};
 constexpr Texts NC_MISSING = {" - The NC data does not exist.", " - NCデータが存在しません"};
@@ -83,8 +84,8 @@ int send_command(MenuCommand id, platform::LParam param) {
     CommandDispatchState& d = command_dispatch_state;
     batch_request.command_result = COMMAND_RESULT_NONE;
     const int refused = d.refused_count;
-    platform::send_message(main_window(), platform::WM_COMMAND,
-                           static_cast<platform::WParam>(id), param);
+    platform::send_message(main_window(), platform::WM_COMMAND, static_cast<platform::WParam>(id),
+                           param);
     if (d.refused_count != refused) return SENT_FAILED;
     if (d.last_command == id && d.last_not_connected) return SENT_UNAVAILABLE;
     const int result = batch_request.command_result;
@@ -104,11 +105,12 @@ void fail(const DriverRun& run, const Texts& message, int entries_before) {
     batch_driver_state.failed = 1;
     const std::string text = ui_text(message.english, message.japanese);
     if (!run.ends_by_itself) {
-        platform::message_box(main_window(), text.substr(3), "KIRNEX",
-                              platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TOPMOST);
+        platform::message_box(
+            main_window(), text.substr(3), "KIRNEX",
+            platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TOPMOST);
         return;
     }
-    main_window_state.exit_code = batch_request.exit_code_mode ? -1 : 1;
+    main_window_state.exit_code = -1;  // the process exit code of a failed batch
     if (run_log.stream)
         append_run_log(text + "\n");  // the run's entry is open: the message ends it
     else if (run_log.entries_started == entries_before)
@@ -133,7 +135,10 @@ bool load_model(const DriverRun& run, bool must_end) {
     if (sent == SENT_DONE && has_workpiece()) return true;
     if (!must_end) return false;
     const bool missing = !batch_request.model_file.empty() && !model_file_exists();
-    fail(run, sent == SENT_UNAVAILABLE ? UNAVAILABLE : missing ? WORK_MISSING : WORK_UNREADABLE,
+    fail(run,
+         sent == SENT_UNAVAILABLE ? UNAVAILABLE
+         : missing                ? WORK_MISSING
+                                  : WORK_UNREADABLE,
          before);
     return false;
 }
@@ -231,13 +236,16 @@ bool select_program(const DriverRun& run) {
 MenuCommand run_command() {
     BatchRequest& r = batch_request;
     switch (r.run_mode) {
-        case 2: return CMD_RUN_REAL;
+        case 2:
+            return CMD_RUN_REAL;
         case 3:
             if (!r.fast_run) return CMD_RUN_SKIP;
             r.fast_run = 0;
             return CMD_FAST_SKIP;
-        case 7: return CMD_RUN_OPTIMIZE;
-        default: break;
+        case 7:
+            return CMD_RUN_OPTIMIZE;
+        default:
+            break;
     }
     if (r.fast_run) {
         r.fast_run = 0;

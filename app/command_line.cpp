@@ -112,8 +112,8 @@ double read_number(Scan& s) {
         if (!number_starts_at(s, p)) continue;
         double value = 0.0;
         const char* first = s.text.data() + p;
-        const auto [end, error] =
-            std::from_chars(first, s.text.data() + s.text.size(), value, std::chars_format::general);
+        const auto [end, error] = std::from_chars(first, s.text.data() + s.text.size(), value,
+                                                  std::chars_format::general);
         if (error != std::errc()) {
             s.pos = p + 1;  // a lone "." reads as 0
             return 0.0;
@@ -484,10 +484,10 @@ constexpr RunSuffix RESULT_SUFFIXES[] = {
     {"s3", 0, 0, 0, 3, false},  {"s", 0, 0, 0, 1, true},    {"f", 1, 0, 0, 0, false},
     {"n", 0, 1, 0, 0, false}};
 // Modes 5 and 6 (6 runs as 5 does, without a window).
-constexpr RunSuffix CHECKED_SUFFIXES[] = {
-    {"fn", 1, 0, 1, 0, false}, {"nf", 1, 0, 1, 0, false}, {"f", 1, 0, 0, 0, false},
-    {"s1", 0, 0, 0, 1, false}, {"s2", 0, 0, 0, 2, false}, {"s3", 0, 0, 0, 3, false},
-    {"s", 0, 0, 0, 1, true},   {"n", 0, 0, 1, 0, false}};
+constexpr RunSuffix CHECKED_SUFFIXES[] = {{"fn", 1, 0, 1, 0, false}, {"nf", 1, 0, 1, 0, false},
+                                          {"f", 1, 0, 0, 0, false},  {"s1", 0, 0, 0, 1, false},
+                                          {"s2", 0, 0, 0, 2, false}, {"s3", 0, 0, 0, 3, false},
+                                          {"s", 0, 0, 0, 1, true},   {"n", 0, 0, 1, 0, false}};
 
 template <std::size_t N>
 void take_run_suffix(Scan& s, const RunSuffix (&table)[N]) {
@@ -649,15 +649,23 @@ bool option_modifier(Scan& s) {
     return true;
 }
 
+// The workpiece operations after -X, by their letter.
+struct OptionRow {
+    char letter;  // upper case
+    void (*take)(Scan& s);
+};
+
+constexpr OptionRow OPERATION_OPTIONS[] = {{'O', option_offset}, {'A', option_merge},
+                                           {'M', option_move},   {'R', option_rotate},
+                                           {'P', option_paint},  {'D', option_difference}};
+
 void option_x(Scan& s) {
-    switch (upper_at(s, s.pos)) {
-        case 'O': ++s.pos; option_offset(s); return;
-        case 'A': ++s.pos; option_merge(s); return;
-        case 'M': ++s.pos; option_move(s); return;
-        case 'R': ++s.pos; option_rotate(s); return;
-        case 'P': ++s.pos; option_paint(s); return;
-        case 'D': ++s.pos; option_difference(s); return;
-        default: break;
+    const char letter = upper_at(s, s.pos);
+    for (const OptionRow& row : OPERATION_OPTIONS) {
+        if (row.letter != letter) continue;
+        ++s.pos;
+        row.take(s);
+        return;
     }
     if (option_modifier(s)) return;
     std::size_t p = s.pos;
@@ -669,26 +677,46 @@ void option_x(Scan& s) {
     }
 }
 
+void option_controller_file(Scan& s) {
+    BatchRequest& r = batch_request;
+    if (take_named_file(s, r.controller_file, ".CTL")) r.controller_file_given = 1;
+}
+
+void option_machine_file(Scan& s) {
+    BatchRequest& r = batch_request;
+    if (take_named_file(s, r.machine_file, ".MTL")) r.machine_file_given = 1;
+}
+
+void option_reference_model(Scan& s) {
+    skip_spaces(s);
+    take_model_file_arg(s, batch_request.reference_model_file);
+}
+
+void option_ideal_processor(Scan& s) {
+    batch_request.ideal_processor = read_int(s);
+}
+
+void option_pane_font(Scan& s) {
+    batch_request.pane_font_height = read_int(s);
+}
+
+constexpr OptionRow OPTIONS[] = {{'I', option_settings_file},   {'T', option_tool_file},
+                                 {'C', option_controller_file}, {'M', option_machine_file},
+                                 {'O', option_output},          {'K', option_reference_model},
+                                 {'D', option_model},           {'S', option_control_point},
+                                 {'P', option_pitches},         {'G', option_ideal_processor},
+                                 {'F', option_pane_font},       {'V', option_report},
+                                 {'(', option_window_place},    {'X', option_x}};
+
+// An option letter after "-" or "/"; any other letter is skipped.
 void take_option(Scan& s) {
     const char letter = upper_at(s, s.pos + 1);
     s.pos += letter ? 2 : 1;
-    BatchRequest& r = batch_request;
-    switch (letter) {
-        case 'I': option_settings_file(s); break;
-        case 'T': option_tool_file(s); break;
-        case 'C': r.controller_file_given |= take_named_file(s, r.controller_file, ".CTL"); break;
-        case 'M': r.machine_file_given |= take_named_file(s, r.machine_file, ".MTL"); break;
-        case 'O': option_output(s); break;
-        case 'K': skip_spaces(s); take_model_file_arg(s, r.reference_model_file); break;
-        case 'D': option_model(s); break;
-        case 'S': option_control_point(s); break;
-        case 'P': option_pitches(s); break;
-        case 'G': r.ideal_processor = read_int(s); break;
-        case 'F': r.pane_font_height = read_int(s); break;
-        case 'V': option_report(s); break;
-        case '(': option_window_place(s); break;
-        case 'X': option_x(s); break;
-        default: break;  // any other letter is skipped
+    for (const OptionRow& row : OPTIONS) {
+        if (row.letter == letter) {
+            row.take(s);
+            return;
+        }
     }
 }
 
@@ -698,8 +726,8 @@ void take_option(Scan& s) {
 // operation excludes a run. Returns 1 when an operation remains.
 int settle_operations() {
     BatchRequest& r = batch_request;
-    int* const flags[] = {&r.offset_code, &r.merge_mode,       &r.move_mode,
-                          &r.rotate_mode, &r.paint_mode,       &r.pen_strip,
+    int* const flags[] = {&r.offset_code,      &r.merge_mode,        &r.move_mode,
+                          &r.rotate_mode,      &r.paint_mode,        &r.pen_strip,
                           &r.modifier_command, &r.difference_pending};
     int remaining = 0;
     for (int* flag : flags) {

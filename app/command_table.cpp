@@ -27,11 +27,10 @@ void exit_command(platform::WindowId window, platform::WParam, platform::LParam)
 // Commands that may run while long work pumps messages: they only flip a switch that the
 // work reads, redraw, or open an independent window.
 const MenuCommand SAFE_DURING_LONG_WORK[] = {
-    CMD_VERSION_INFO,    CMD_COMMAND_BAR,     CMD_HELP,          CMD_SOUND,
-    CMD_PATH_DURING_RUN, CMD_PATH_IN_RESULT,  CMD_PATH_POINTS,   CMD_TOOL_PANEL,
-    CMD_AXES_DISPLAY,    CMD_PROGRESS_BAR,    CMD_BOUNDING_BOX,  CMD_STOP_NONE,
-    CMD_STOP_M00,        CMD_STOP_M01,        CMD_STOP_SINGLE,   CMD_STOP_DEFINED,
-    CMD_TOOL_DISPLAY,
+    CMD_VERSION_INFO,   CMD_COMMAND_BAR,  CMD_HELP,       CMD_SOUND,        CMD_PATH_DURING_RUN,
+    CMD_PATH_IN_RESULT, CMD_PATH_POINTS,  CMD_TOOL_PANEL, CMD_AXES_DISPLAY, CMD_PROGRESS_BAR,
+    CMD_BOUNDING_BOX,   CMD_STOP_NONE,    CMD_STOP_M00,   CMD_STOP_M01,     CMD_STOP_SINGLE,
+    CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY,
 };
 
 }  // namespace
@@ -156,7 +155,9 @@ const CommandRow COMMAND_TABLE[] = {
 
 const std::size_t COMMAND_TABLE_SIZE = sizeof COMMAND_TABLE / sizeof COMMAND_TABLE[0];
 
-void reset_command_dispatch() { command_dispatch_state = CommandDispatchState{}; }
+void reset_command_dispatch() {
+    command_dispatch_state = CommandDispatchState{};
+}
 
 const CommandRow* find_command_row(MenuCommand id) {
     const CommandRow* end = COMMAND_TABLE + COMMAND_TABLE_SIZE;

@@ -19,9 +19,9 @@ using CommandHandler = void (*)(platform::WindowId window, platform::WParam wpar
 
 struct CommandRow {
     MenuCommand id = 0;
-    const char* name = nullptr;          // the constant's name, e.g. "CMD_SELECT_NC"
-    CommandHandler handler = nullptr;    // null: its module is connected later
-    const char* waits_for = nullptr;     // what serves a command without handler yet
+    const char* name = nullptr;        // the constant's name, e.g. "CMD_SELECT_NC"
+    CommandHandler handler = nullptr;  // null: its module is connected later
+    const char* waits_for = nullptr;   // what serves a command without handler yet
 };
 
 extern const CommandRow COMMAND_TABLE[];

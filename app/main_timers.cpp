@@ -28,14 +28,21 @@ namespace {
 unsigned* timer_slot(unsigned id) {
     MainWindowState& s = main_window_state;
     switch (id) {
-        case TIMER_BUTTON_REPEAT: return &s.timer_button_repeat;
+        case TIMER_BUTTON_REPEAT:
+            return &s.timer_button_repeat;
         case TIMER_SPIN:
-        case TIMER_SPIN2: return &s.timer_spin;
-        case TIMER_WHEEL_REDRAW: return &s.timer_wheel_redraw;
-        case TIMER_RUN_WATCH: return &s.timer_run_watch;
-        case TIMER_RESIZE_REDRAW: return &s.timer_resize_redraw;
-        case TIMER_BATCH_START: return &s.timer_batch_start;
-        default: return nullptr;
+        case TIMER_SPIN2:
+            return &s.timer_spin;
+        case TIMER_WHEEL_REDRAW:
+            return &s.timer_wheel_redraw;
+        case TIMER_RUN_WATCH:
+            return &s.timer_run_watch;
+        case TIMER_RESIZE_REDRAW:
+            return &s.timer_resize_redraw;
+        case TIMER_BATCH_START:
+            return &s.timer_batch_start;
+        default:
+            return nullptr;
     }
 }
 
@@ -241,10 +248,18 @@ void post_run_command_again(platform::WindowId window) {
 void on_main_timer(platform::WindowId window, unsigned timer_id) {
     MainWindowState& s = main_window_state;
     switch (timer_id) {
-        case TIMER_BUTTON_REPEAT: repeat_button(window); break;
-        case TIMER_SPIN: spin_view(window); break;
-        case TIMER_SPIN2: spin_light(window); break;
-        case TIMER_WHEEL_REDRAW: wheel_redraw(window); break;
+        case TIMER_BUTTON_REPEAT:
+            repeat_button(window);
+            break;
+        case TIMER_SPIN:
+            spin_view(window);
+            break;
+        case TIMER_SPIN2:
+            spin_light(window);
+            break;
+        case TIMER_WHEEL_REDRAW:
+            wheel_redraw(window);
+            break;
         case TIMER_RUN_WATCH:
             if (s.timer_wheel_redraw || drag_in_progress() || !s.timer_run_watch ||
                 s.run_watch_busy) {
@@ -254,12 +269,15 @@ void on_main_timer(platform::WindowId window, unsigned timer_id) {
             watch_run(window);
             s.run_watch_busy = 0;
             break;
-        case TIMER_RESIZE_REDRAW: resize_redraw(window); break;
+        case TIMER_RESIZE_REDRAW:
+            resize_redraw(window);
+            break;
         case TIMER_BATCH_START:
             if (!s.timer_batch_start) break;
             kill_main_timer(window, TIMER_BATCH_START);
             pending::run_batch_commands();
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -27,7 +27,9 @@ char letter_of(const char* letters, int mode) {
     return (mode >= 0 && mode < n) ? letters[mode] : '?';
 }
 
-bool blink_visible() { return main_window_state.blink_phase == 0; }
+bool blink_visible() {
+    return main_window_state.blink_phase == 0;
+}
 
 // A run stopped by one of the interference checks (reasons 1..10) or paused by one.
 bool run_had_interference() {
@@ -94,8 +96,8 @@ std::string build_main_title() {
     if (run_state.paused && run_state.wait_pending) {
         if (blink_visible()) {
             int index = run_state.wait_index;
-            int code = (index >= 0 && index < MAX_WAIT_ENTRIES) ? run_stop_options.wait_m_codes[index]
-                                                                 : 0;
+            int code =
+                (index >= 0 && index < MAX_WAIT_ENTRIES) ? run_stop_options.wait_m_codes[index] : 0;
             char text[24];
             std::snprintf(text, sizeof text, " - M%d", code);
             title += text;

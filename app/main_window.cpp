@@ -28,13 +28,19 @@ namespace {
 using platform::LResult;
 using platform::WindowId;
 
-bool command_bar_shown() { return settings.save.view_p && platform::is_window(main_window_state.command_bar); }
-bool tool_panel_shown() { return settings.save.view_t && platform::is_window(main_window_state.tool_panel); }
+bool command_bar_shown() {
+    return settings.save.view_p && platform::is_window(main_window_state.command_bar);
+}
+bool tool_panel_shown() {
+    return settings.save.view_t && platform::is_window(main_window_state.tool_panel);
+}
 
-// The definition watcher runs once the window exists, when no dropped or batch file is on
-// its way to its command, and never inside long work.
-void watch_definitions(WindowId window) {
-    if (!main_window_state.created || main_window_state.file_given || pump_reentered()) return;
+// The definition watcher runs once the window exists and never inside long work; on
+// activation and placement changes also only when no dropped or batch file is on its way
+// to its command.
+void watch_definitions(WindowId window, bool unless_file_given) {
+    if (!main_window_state.created || pump_reentered()) return;
+    if (unless_file_given && main_window_state.file_given) return;
     pending::reload_changed_definitions(window);
 }
 
@@ -62,8 +68,9 @@ LResult on_paint(WindowId window) {
         pending::paint_view(window);
         if (!main_window_state.resize_redraw_pending) update_main_title(window);
     }
-    watch_definitions(window);
-    if (batch_request.batch_pending && !batch_mode) arm_batch_start(window, BATCH_START_AFTER_PAINT_MS);
+    watch_definitions(window, false);
+    if (batch_request.batch_pending && !batch_mode)
+        arm_batch_start(window, BATCH_START_AFTER_PAINT_MS);
     return 0;
 }
 
@@ -154,7 +161,8 @@ bool is_mouse_message(unsigned m) {
 CompanionPlaces companion_places(const platform::Rect& frame, int f, int a, int b, int bar_width,
                                  int bar_height, int panel_width, int panel_height) {
     CompanionPlaces p;
-    p.command_bar = platform::Point{frame.right - bar_width + a - f, frame.bottom - bar_height + a - f};
+    p.command_bar =
+        platform::Point{frame.right - bar_width + a - f, frame.bottom - bar_height + a - f};
     p.tool_panel = platform::Point{frame.right - bar_width - panel_width + b - f,
                                    frame.bottom - panel_height + a - f};
     return p;
@@ -162,10 +170,10 @@ CompanionPlaces companion_places(const platform::Rect& frame, int f, int a, int 
 
 void place_companions(WindowId window, bool relayout) {
     const MainWindowState& s = main_window_state;
-    CompanionPlaces p = companion_places(platform::get_window_rect(window), s.frame_width,
-                                         s.companion_offset_a, s.companion_offset_b,
-                                         s.command_bar_width, s.command_bar_height,
-                                         s.tool_panel_width, s.tool_panel_height);
+    CompanionPlaces p =
+        companion_places(platform::get_window_rect(window), s.frame_width, s.companion_offset_a,
+                         s.companion_offset_b, s.command_bar_width, s.command_bar_height,
+                         s.tool_panel_width, s.tool_panel_height);
     if (command_bar_shown()) move_companion(s.command_bar, p.command_bar, relayout);
     if (tool_panel_shown()) move_companion(s.tool_panel, p.tool_panel, relayout);
 }
@@ -191,29 +199,45 @@ LResult main_window_proc(WindowId window, unsigned message, platform::WParam wpa
     using namespace platform;
     switch (message) {
         case WM_MENUSELECT:
-            end_timer_cursor(window, main_window_state.timer_spin ? main_window_state.timer_spin
-                                                                  : TIMER_SPIN);
+            end_timer_cursor(
+                window, main_window_state.timer_spin ? main_window_state.timer_spin : TIMER_SPIN);
             return 0;
         case WM_WINDOWPOSCHANGED:
-            watch_definitions(window);
+            watch_definitions(window, true);
             return default_window_proc(window, message, wparam, lparam);
         case WM_ACTIVATE:
-            if (lo_word(wparam) != WA_INACTIVE) watch_definitions(window);
+            if (lo_word(wparam) != WA_INACTIVE) watch_definitions(window, true);
             return 0;
-        case WM_CREATE: return on_main_window_create(window);
-        case WM_DROPFILES: handle_dropped_files(window, wparam); return 0;
-        case WM_PAINT: return on_paint(window);
-        case WM_SIZE: return on_size(window);
+        case WM_CREATE:
+            return on_main_window_create(window);
+        case WM_DROPFILES:
+            handle_dropped_files(window, wparam);
+            return 0;
+        case WM_PAINT:
+            return on_paint(window);
+        case WM_SIZE:
+            return on_size(window);
         case WM_MOVE:
             if (!is_iconic(window)) place_companions(window, false);
             return 0;
-        case WM_COMMAND: return dispatch_main_command(window, wparam, lparam);
-        case WM_KEYUP: pending::handle_key_up(window, wparam, lparam); return 0;
-        case WM_KEYDOWN: pending::handle_key_down(window, wparam, lparam); return 0;
-        case WM_TIMER: on_main_timer(window, static_cast<unsigned>(wparam)); return 0;
-        case WM_CLOSE: request_main_window_close(window); return 0;
-        case WM_DESTROY: return on_main_window_destroy(window);
-        default: break;
+        case WM_COMMAND:
+            return dispatch_main_command(window, wparam, lparam);
+        case WM_KEYUP:
+            pending::handle_key_up(window, wparam, lparam);
+            return 0;
+        case WM_KEYDOWN:
+            pending::handle_key_down(window, wparam, lparam);
+            return 0;
+        case WM_TIMER:
+            on_main_timer(window, static_cast<unsigned>(wparam));
+            return 0;
+        case WM_CLOSE:
+            request_main_window_close(window);
+            return 0;
+        case WM_DESTROY:
+            return on_main_window_destroy(window);
+        default:
+            break;
     }
     if (is_mouse_message(message)) return on_mouse(window, message, wparam, lparam);
     if (main_window_state.wheel_kind == WHEEL_OLD_DRIVER && message != 0 &&

@@ -3,7 +3,9 @@
 
 MainWindowState main_window_state;
 
-void reset_main_window_state() { main_window_state = MainWindowState{}; }
+void reset_main_window_state() {
+    main_window_state = MainWindowState{};
+}
 
 int drag_in_progress() {
     const MainWindowState& s = main_window_state;

@@ -45,21 +45,21 @@ struct MainWindowState {
     platform::WindowId tool_panel = 0;     // modeless dialog 214; 0 until first shown
     platform::WindowId position_box = 0;   // modeless dialog 225
 
-    int place_from_command_line = 0;  // 1 when the command line gave the window place
-    int place_unusable = 0;           // the stored place does not fit the one screen
+    int place_from_command_line = 0;           // 1 when the command line gave the window place
+    int place_unusable = 0;                    // the stored place does not fit the one screen
     int window_x = -1, window_y = -1;          // px, outer frame (the place in use)
     int window_wide = -1, window_height = -1;  // px
 
-    int created = 0;    // 1 once WM_CREATE has finished
-    int exit_code = 0;  // 0, or -1 after an aborted or stopped batch run of modes 5..7
+    int created = 0;     // 1 once WM_CREATE has finished
+    int exit_code = 0;   // 0, or -1 after an aborted or stopped batch run of modes 5..7
     int file_given = 0;  // the next file command takes the stored name (no file dialog)
     int dropping = 0;    // 1 while a dropped model is being loaded
 
-    int frame_width = 0;         // px, (window width - client width) / 2
-    int companion_offset_a = 0;  // px, corrections of the companion places; 0 without
-    int companion_offset_b = 0;  //     desktop composition
-    int new_os = 0;                // the system is one of the newer generations
-    int desktop_composition = 0;   // desktop composition is on
+    int frame_width = 0;          // px, (window width - client width) / 2
+    int companion_offset_a = 0;   // px, corrections of the companion places; 0 without
+    int companion_offset_b = 0;   //     desktop composition
+    int new_os = 0;               // the system is one of the newer generations
+    int desktop_composition = 0;  // desktop composition is on
     int command_bar_width = 0, command_bar_height = 0;  // px, taken when created
     int tool_panel_width = 0, tool_panel_height = 0;    // px
     int saved_view_width = 0, saved_view_height = 0;    // px, kept while iconic
@@ -73,16 +73,16 @@ struct MainWindowState {
     unsigned timer_resize_redraw = 0;
     unsigned timer_batch_start = 0;
 
-    std::uint32_t last_size_tick = 0;   // ms, shell clock of the last size change
+    std::uint32_t last_size_tick = 0;  // ms, shell clock of the last size change
     int resize_redraw_pending = 0;
     std::uint32_t last_wheel_tick = 0;  // ms, of the wheel step that matters to timer 4
-    int blink_phase = 0;     // 0 the visible phase of a paused run's blink, 1 hidden
-    int run_watch_busy = 0;  // guard: a timer-5 tick is running
-    int spin_active = 0;     // a view or light spin turns (read by the cursor choice)
-    int spin_mode = 1;       // 1 azimuth, 2 tilt
-    int spin_direction = 1;  // +1 or -1 (0: a drag ended without a flick)
-    int pressed_button = BUTTON_NONE;  // on-screen +/- button held, BUTTON_* or 1..6
-    double repeat_step = 1.0;          // least increments per repeat of that button
+    int blink_phase = 0;                // 0 the visible phase of a paused run's blink, 1 hidden
+    int run_watch_busy = 0;             // guard: a timer-5 tick is running
+    int spin_active = 0;                // a view or light spin turns (read by the cursor choice)
+    int spin_mode = 1;                  // 1 azimuth, 2 tilt
+    int spin_direction = 1;             // +1 or -1 (0: a drag ended without a flick)
+    int pressed_button = BUTTON_NONE;   // on-screen +/- button held, BUTTON_* or 1..6
+    double repeat_step = 1.0;           // least increments per repeat of that button
 
     int wheel_kind = WHEEL_NONE;
     unsigned wheel_roll_message = 0;  // the registered roll message (wheel kind 1)
@@ -92,16 +92,16 @@ struct MainWindowState {
     int mouse_tool = 11;  // MouseTool, MOUSE_ROTATE at start
     int drag_view = 0, drag_light = 0, drag_measure = 0, drag_weld = 0;  // drag flags
     int drag_grind = 0, drag_sand = 0, drag_brush = 0, drag_spatula = 0;
-    int pick_stop_mode = 0;      // 0, or 1 / 2 while measuring with tool 8 or 9
+    int pick_stop_mode = 0;  // 0, or 1 / 2 while measuring with tool 8 or 9
     int ctrl_held = 0;
     int right_button_held = 0;
-    int popup_swallow = 0;       // ignore the left click that closes the mouse-tool menu
+    int popup_swallow = 0;  // ignore the left click that closes the mouse-tool menu
     int zoom_box_active = 0, zoom_box_dragging = 0;
     platform::Point zoom_anchor, zoom_corner;  // client px
     std::uint32_t last_drag_tick = 0;          // ms, the last drag step
-    int difference_display_state = 0;  // 0 off, 1 both directions, 2 plus, 3 minus
+    int difference_display_state = 0;          // 0 off, 1 both directions, 2 plus, 3 minus
     int position_box_shown = 0;
-    int wheel_zoom_pending = 0;  // a wheel zoom waits for its full redraw
+    int wheel_zoom_pending = 0;      // a wheel zoom waits for its full redraw
     platform::Point mouse_position;  // client px of the last mouse message
 
     std::uint32_t custom_colours[CUSTOM_COLOUR_COUNT] = {};  // 0x00BBGGRR, colour chooser
@@ -110,7 +110,7 @@ struct MainWindowState {
     // Busy guard: a close that arrives while a long operation pumps messages is turned
     // into a stop request and carried out once the outermost command has returned.
     int close_pending = 0;
-    int stop_request = 0;  // long loops stop at their next check when this is set
+    int stop_request = 0;   // long loops stop at their next check when this is set
     int command_depth = 0;  // command handlers running (nested sends included)
 };
 

@@ -53,8 +53,7 @@ void mark_check_modes(platform::MenuId menu) {
     mark_one_of(menu, length, 4, c.length_check);
     mark_one_of(menu, tip, 4, c.tip_check);
     check_modes.any_check_pauses = (c.rapid_check == 2 || c.arbor_check == 4 ||
-                                    c.length_check == 3 || c.tip_check == 3 ||
-                                    c.spindle_check == 2)
+                                    c.length_check == 3 || c.tip_check == 3 || c.spindle_check == 2)
                                        ? 1
                                        : 0;
 }
@@ -81,10 +80,20 @@ void set_modifier_items(platform::MenuId menu, bool on, bool only_modifying) {
 
 // Commands that a paused run must not be interrupted by.
 const int RUN_GREYED_COMMANDS[] = {
-    CMD_SELECT_NC,    CMD_SELECT_NC_DEFINE_WORK, CMD_REPORT,           CMD_LOAD_WORK,
-    CMD_LOAD_WORK_REVERSE, CMD_LOAD_WORK_ROTARY, CMD_DEFINE_WORK_2POINTS, CMD_OFFSET_WORK,
-    CMD_XYZ_CUT,      CMD_ROTATE_MIRROR,         CMD_MOVE_WORK,        CMD_MERGE_WORK,
-    CMD_THIN_WORK,    CMD_D_CODES,
+    CMD_SELECT_NC,
+    CMD_SELECT_NC_DEFINE_WORK,
+    CMD_REPORT,
+    CMD_LOAD_WORK,
+    CMD_LOAD_WORK_REVERSE,
+    CMD_LOAD_WORK_ROTARY,
+    CMD_DEFINE_WORK_2POINTS,
+    CMD_OFFSET_WORK,
+    CMD_XYZ_CUT,
+    CMD_ROTATE_MIRROR,
+    CMD_MOVE_WORK,
+    CMD_MERGE_WORK,
+    CMD_THIN_WORK,
+    CMD_D_CODES,
 };
 
 void set_run_items(platform::WindowId window, platform::MenuId menu, bool on) {
@@ -159,11 +168,10 @@ void enable_menus_after_run(platform::WindowId window, platform::MenuId menu) {
 }
 
 void enable_workpiece_menus(platform::MenuId menu) {
-    static const int always[] = {CMD_SAVE_WORK,   CMD_MERGE_WORK, CMD_ROTATE_MIRROR,
-                                 CMD_MOVE_WORK,   CMD_OFFSET_WORK, CMD_XYZ_CUT,
-                                 CMD_THIN_WORK,   CMD_PAINT_ALL,  CMD_STRIP_PAINT,
-                                 CMD_EMPHASIS,    CMD_REFERENCE_SHAPE, CMD_PRINT,
-                                 CMD_SAVE_IMAGE};
+    static const int always[] = {
+        CMD_SAVE_WORK,       CMD_MERGE_WORK, CMD_ROTATE_MIRROR, CMD_MOVE_WORK,   CMD_OFFSET_WORK,
+        CMD_XYZ_CUT,         CMD_THIN_WORK,  CMD_PAINT_ALL,     CMD_STRIP_PAINT, CMD_EMPHASIS,
+        CMD_REFERENCE_SHAPE, CMD_PRINT,      CMD_SAVE_IMAGE};
     for (int id : always) enable(menu, id, true);
     set_modifier_items(menu, true, true);
     enable(menu, CMD_STRIP_PEN, define_settings.color_mode == 0);

@@ -23,5 +23,4 @@ void enable_workpiece_menus(platform::MenuId menu);
 
 // The popup item (parent menu and position) whose submenu holds the command; returns 1
 // when found.
-int find_popup_holding(platform::MenuId menu, int command, platform::MenuId& parent,
-                       int& position);
+int find_popup_holding(platform::MenuId menu, int command, platform::MenuId& parent, int& position);

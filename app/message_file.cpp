@@ -17,7 +17,9 @@ bool is_regular_file(const std::string& path) {
 
 }  // namespace
 
-void reset_message_file() { message_file = MessageFile{}; }
+void reset_message_file() {
+    message_file = MessageFile{};
+}
 
 int open_message_file() {
     std::string candidates[2] = {MESSAGE_FILE_NAME, std::string()};

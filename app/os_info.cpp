@@ -20,7 +20,9 @@ void get_os_name() {
     os_info.update_code = 0;
 }
 
-int pointer_bits() { return 32; }
+int pointer_bits() {
+    return 32;
+}
 
 void frame_offsets_for_os(int os_code, int frame_width, int& first, int& second) {
     int generation = os_code % 100;

@@ -9,19 +9,19 @@
 
 #include <string>
 
-constexpr int OS_CODE_CURRENT = 75;       // the code this system reports
-constexpr int OS_BUILD_CURRENT = 19045;   // the build number it reports
-constexpr int PUMP_MIN_OS_CODE = 24;      // pumping during runs from this code on
-constexpr int PUMP_MIN_BUILD = 19041;     // the pump dispatches from this build on
+constexpr int OS_CODE_CURRENT = 75;      // the code this system reports
+constexpr int OS_BUILD_CURRENT = 19045;  // the build number it reports
+constexpr int PUMP_MIN_OS_CODE = 24;     // pumping during runs from this code on
+constexpr int PUMP_MIN_BUILD = 19041;    // the pump dispatches from this build on
 
 struct OsInfo {
-    int os_code = 0;           // 0 until get_os_name ran
-    int build = 0;             // build number
-    std::string os_name;       // the system's name and release
-    std::string sp_text;       // service-pack text; always empty here
-    int wow64 = 0;             // 32-bit program on a 64-bit system: never here
-    int update_code = 0;       // update registry marker: never here
-    int processor_count = 0;   // processors, read after the command line
+    int os_code = 0;          // 0 until get_os_name ran
+    int build = 0;            // build number
+    std::string os_name;      // the system's name and release
+    std::string sp_text;      // service-pack text; always empty here
+    int wow64 = 0;            // 32-bit program on a 64-bit system: never here
+    int update_code = 0;      // update registry marker: never here
+    int processor_count = 0;  // processors, read after the command line
 };
 
 extern OsInfo os_info;
@@ -52,6 +52,6 @@ struct ThemeState {
 };
 extern ThemeState theme_state;
 
-int load_uxtheme();    // 1 when the service was bound, 0 when it is missing
+int load_uxtheme();  // 1 when the service was bound, 0 when it is missing
 void unload_uxtheme();
 void enable_dialog_theme(unsigned dialog_window);

@@ -30,7 +30,9 @@ void alloc_stroke_buffers() {}
 void free_stroke_buffers() {}
 
 void apply_message_file(platform::MenuId) {}
-int pane_font_internal_leading(int) { return 0; }
+int pane_font_internal_leading(int) {
+    return 0;
+}
 void create_pane_font(int) {}
 void take_pane_dc(platform::WindowId) {}
 void release_pane_dc(platform::WindowId) {}
@@ -72,11 +74,17 @@ void set_view_area(int client_width, int client_height) {
 
 void setup_view() {}
 void set_mouse_tool_bitmaps(platform::MenuId) {}
-platform::WindowId create_command_bar(platform::WindowId) { return 0; }
-platform::WindowId create_tool_panel(platform::WindowId) { return 0; }
+platform::WindowId create_command_bar(platform::WindowId) {
+    return 0;
+}
+platform::WindowId create_tool_panel(platform::WindowId) {
+    return 0;
+}
 void free_tool_mesh() {}
 void release_print_picture() {}
-int editor_was_started() { return 0; }
+int editor_was_started() {
+    return 0;
+}
 void close_editor_window() {}
 
 void paint_view(platform::WindowId window) {
@@ -96,30 +104,46 @@ void mark_panels_for_repaint() {}
 void mark_picture_stale() {}
 void project_grid_nodes() {}
 void clear_zoom_out_flag() {}
-int clear_zoom_flags() { return 0; }
+int clear_zoom_flags() {
+    return 0;
+}
 void set_wait_cursor(platform::WindowId) {}
 void set_default_cursor(platform::WindowId) {}
 
-int get_view_angles(double&, double&) { return 0; }
+int get_view_angles(double&, double&) {
+    return 0;
+}
 void set_view_angles(double, double) {}
-int get_light_angles(double&, double&) { return 0; }
+int get_light_angles(double&, double&) {
+    return 0;
+}
 void set_light_angles(double, double) {}
 void set_light_direction(int) {}
 void draw_light_line(platform::WindowId) {}
-int view_display_step() { return 1; }
+int view_display_step() {
+    return 1;
+}
 
 void show_position_panes() {}
 void draw_position_buttons_raised() {}
 void draw_stop_mode_panels() {}
 void draw_go_pane() {}
 
-int resolve_shortcut(std::string&) { return 0; }
-int loader_plugin_takes(const std::string&) { return 0; }
+int resolve_shortcut(std::string&) {
+    return 0;
+}
+int loader_plugin_takes(const std::string&) {
+    return 0;
+}
 void apply_color_changes() {}
 void play_effect(const char*) {}
 
-int modifier_plugin_has_modwork(int) { return 0; }
-unsigned reader_plugin_total_blocks(const std::string&) { return 0; }
+int modifier_plugin_has_modwork(int) {
+    return 0;
+}
+unsigned reader_plugin_total_blocks(const std::string&) {
+    return 0;
+}
 
 void handle_key_down(platform::WindowId, platform::WParam, platform::LParam) {}
 void handle_key_up(platform::WindowId, platform::WParam, platform::LParam) {}

@@ -99,7 +99,8 @@ unsigned reader_plugin_total_blocks(const std::string& path);
 // Keyboard and mouse of the main window.
 void handle_key_down(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 void handle_key_up(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
-void handle_mouse_wheel(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
+void handle_mouse_wheel(platform::WindowId window, platform::WParam wparam,
+                        platform::LParam lparam);
 void handle_mouse_message(platform::WindowId window, unsigned message, platform::WParam wparam,
                           platform::LParam lparam);
 

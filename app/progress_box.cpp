@@ -1,10 +1,10 @@
 // The progress box in its dialog and its batch-mode (title) form.
 #include "app/progress_box.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <sys/stat.h>
 
 #include "app/main_window_state.h"
 #include "app/pending_links.h"
@@ -100,8 +100,8 @@ void open_as_dialog(platform::WindowId parent, const char* caption_jp, const cha
     b.window = platform::create_dialog(parent, PROGRESS_DIALOG, progress_box_proc, 0);
     if (!b.window) return;
     platform::set_window_position(b.window, b.position.x, b.position.y);
-    platform::set_window_text(b.window, ui_text(caption_en ? caption_en : "",
-                                                caption_jp ? caption_jp : ""));
+    platform::set_window_text(b.window,
+                              ui_text(caption_en ? caption_en : "", caption_jp ? caption_jp : ""));
     platform::show_window(b.window, platform::SW_SHOWNA);
 }
 
@@ -123,7 +123,8 @@ void update_title() {
         yield_to_window_system();
         b.calls_since_refresh = 0;
         std::uint32_t now = platform::shell_now_ms();
-        std::int64_t elapsed = std::max<std::int64_t>(1, platform::ticks_between(b.last_refresh_clock, now));
+        std::int64_t elapsed =
+            std::max<std::int64_t>(1, platform::ticks_between(b.last_refresh_clock, now));
         std::int64_t next = std::int64_t(b.refresh_interval) * PROGRESS_REFRESH_TARGET_MS / elapsed;
         b.refresh_interval = static_cast<int>(std::clamp<std::int64_t>(next, 1, 1 << 30));
         b.last_refresh_clock = now;
@@ -217,9 +218,13 @@ std::uint32_t progress_add(std::uint32_t n) {
     return n;
 }
 
-void progress_count_one() { progress_box.done.fetch_add(1, std::memory_order_relaxed); }
+void progress_count_one() {
+    progress_box.done.fetch_add(1, std::memory_order_relaxed);
+}
 
-std::uint32_t progress_done() { return progress_box.done.load(std::memory_order_relaxed); }
+std::uint32_t progress_done() {
+    return progress_box.done.load(std::memory_order_relaxed);
+}
 
 int progress_value() {
     double v = progress_done() * progress_box.scale + 0.5;

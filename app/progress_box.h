@@ -22,17 +22,17 @@ constexpr int PROGRESS_FULL = 1000;  // per mille
 constexpr std::uint32_t PROGRESS_REFRESH_TARGET_MS = 700;
 
 struct ProgressBox {
-    platform::WindowId window = 0;        // the dialog; in batch mode the main window
-    std::atomic<std::uint32_t> done{0};   // work counted so far (unsigned, wraps)
-    std::uint32_t total = 1;              // work that means 100 %, at least 1
-    double scale = 1.0;                   // 1000 / total: per mille per unit of work
-    int last_value = 0;                   // per mille of the previous rising update
-    int value = 0;                        // per mille just computed
-    int zero_shown = 0;                   // "0.0%" was shown since opening
-    std::string caption;                  // batch mode: the title prefix
-    platform::Point position;             // screen px of the box's top-left corner
-    int calls_since_refresh = 0;          // batch mode: rising updates since the rewrite
-    int refresh_interval = 1;             // batch mode: rising updates between rewrites
+    platform::WindowId window = 0;         // the dialog; in batch mode the main window
+    std::atomic<std::uint32_t> done{0};    // work counted so far (unsigned, wraps)
+    std::uint32_t total = 1;               // work that means 100 %, at least 1
+    double scale = 1.0;                    // 1000 / total: per mille per unit of work
+    int last_value = 0;                    // per mille of the previous rising update
+    int value = 0;                         // per mille just computed
+    int zero_shown = 0;                    // "0.0%" was shown since opening
+    std::string caption;                   // batch mode: the title prefix
+    platform::Point position;              // screen px of the box's top-left corner
+    int calls_since_refresh = 0;           // batch mode: rising updates since the rewrite
+    int refresh_interval = 1;              // batch mode: rising updates between rewrites
     std::uint32_t last_refresh_clock = 0;  // ms, clock of the last title rewrite
 };
 

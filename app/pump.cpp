@@ -9,7 +9,9 @@
 
 PumpState pump_state;
 
-void reset_pump_state() { pump_state = PumpState{}; }
+void reset_pump_state() {
+    pump_state = PumpState{};
+}
 
 namespace {
 
@@ -41,4 +43,6 @@ void pump_messages() {
     pump_state.last_pump_ms = now;
 }
 
-int pump_reentered() { return pump_state.dispatch_depth > 0 ? 1 : 0; }
+int pump_reentered() {
+    return pump_state.dispatch_depth > 0 ? 1 : 0;
+}

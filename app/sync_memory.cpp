@@ -58,8 +58,8 @@ int sync_control_byte() {
 std::int32_t sync_record_state() {
     if (!sync_memory.run_record) return 0;
     const std::uint8_t* p = sync_memory.run_record;
-    std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                      (std::uint32_t(p[3]) << 24);
+    std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                      (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
     return static_cast<std::int32_t>(v);
 }
 

@@ -3,4 +3,6 @@
 
 WorkFilePaths work_file_paths;
 
-void reset_work_file_paths() { work_file_paths = WorkFilePaths{}; }
+void reset_work_file_paths() {
+    work_file_paths = WorkFilePaths{};
+}

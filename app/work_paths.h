@@ -15,11 +15,11 @@ constexpr int MODEL_TYPE_LOADER_FIRST = 6;  // model-loader plug-ins 1..3 are 6.
 constexpr int MODEL_TYPE_DME = 101;
 
 struct WorkFilePaths {
-    std::string workpiece_path;     // the workpiece file; "" for a defined block
-    std::string merge_model_path;   // the model merged into the workpiece
-    std::string output_path;        // the save command's output file
-    std::string picture_name;       // the workpiece file's name without extension
-    std::string read_path;          // what is read ("tmp.dmf" for a compressed file)
+    std::string workpiece_path;    // the workpiece file; "" for a defined block
+    std::string merge_model_path;  // the model merged into the workpiece
+    std::string output_path;       // the save command's output file
+    std::string picture_name;      // the workpiece file's name without extension
+    std::string read_path;         // what is read ("tmp.dmf" for a compressed file)
     int model_type = MODEL_TYPE_NONE;
 };
 

@@ -78,8 +78,8 @@ struct BatchRequest {
     int pane_font_height = 0;  // -F: pane font height in pixels, 0 none
     // -DPX / -DPY: the next model load is reversed (the reverse dialog's fields).
     int reverse_on_load = 0;
-    int reverse_axis = REVERSE_AXIS_X;            // REVERSE_AXIS_*
-    int reverse_keep[3] = {0, 0, 0};              // 1 keeps the paint mark, pen, direction
+    int reverse_axis = REVERSE_AXIS_X;  // REVERSE_AXIS_*
+    int reverse_keep[3] = {0, 0, 0};    // 1 keeps the paint mark, pen, direction
     // The outcome of the last command the batch driver sent: the driver sets it to
     // COMMAND_RESULT_NONE before each command; the workpiece and file commands it sends
     // (load 32784, save 32786, the workpiece operations) store 1 on success and 0 or their

@@ -9,6 +9,7 @@
 
 #include "definitions/definition_files.h"
 #include "definitions/machine_definition.h"
+#include "definitions/plugin_table.h"
 #include "definitions/text_syntax.h"
 #include "platform/text_file.h"
 #include "workpiece/current_tool.h"
@@ -44,7 +45,9 @@ void read_machine_name(const std::string& line, int pos, int) {
         name.resize(cut);  // a display text: cut at a character boundary
     }
     mtl().machine_name = name;
-    // The instance-link plug-in's KXSYNCGETNAME is called here once the plug-in host exists.
+    // the instance-link plug-in may hide its GET and PUT buttons for this machine
+    if (plugin_table.sync_entries.get_name)
+        plugin_table.sync_entries.get_name(mtl().machine_name.c_str(), &plugin_table.sync_enable);
 }
 
 void read_atc_type(const std::string& line, int pos, int) {

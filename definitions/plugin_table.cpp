@@ -35,8 +35,8 @@ template <typename Entries, std::size_t C, std::size_t P, std::size_t R>
 constexpr PluginKindRows<Entries> kind_rows(const char* const (&candidates)[C],
                                             const char* const (&probes)[P],
                                             const PluginEntryRow<Entries> (&rows)[R]) {
-    return {candidates, static_cast<int>(C), probes, static_cast<int>(P), rows,
-            static_cast<int>(R)};
+    return {candidates, static_cast<int>(C), probes, static_cast<int>(P),
+            rows,       static_cast<int>(R)};
 }
 
 const char* const READER_CANDIDATES[] = {"kxread", "kxread1", "kxread2", "kxread3"};

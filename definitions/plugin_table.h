@@ -20,8 +20,8 @@
 #include "platform/shell/menus.h"
 #include "platform/shell/modules.h"
 
-constexpr int PLUGIN_MAX_MODULES = 3;     // modules used per multi-module kind
-constexpr int PLUGIN_CANDIDATE_NAMES = 4;  // kxmod, kxmod1, kxmod2, kxmod3
+constexpr int PLUGIN_MAX_MODULES = 3;       // modules used per multi-module kind
+constexpr int PLUGIN_CANDIDATE_NAMES = 4;   // kxmod, kxmod1, kxmod2, kxmod3
 constexpr int ACTIVE_READER_BUILT_IN = -1;  // active_reader: the built-in NC text reader
 
 // Menu items of the plug-ins: command ids and where they go in the menu bar.
@@ -98,8 +98,8 @@ struct SaverEntries {
 
 struct NccomEntries {
     KxOkFn init = nullptr;
-    KxNccomToolFn tool = nullptr;     // KXNCCOMTOOL (a probe)
-    KxNccomToolFn tool_f = nullptr;   // KXNCCOMTOOLF (a probe)
+    KxNccomToolFn tool = nullptr;    // KXNCCOMTOOL (a probe)
+    KxNccomToolFn tool_f = nullptr;  // KXNCCOMTOOLF (a probe)
     KxNccomToolLenFn tool_len = nullptr;
     KxNccomToolLenFn tool_len_f = nullptr;
     KxNccomArborFn arbor = nullptr;
@@ -134,7 +134,7 @@ struct PluginTable {
     ReaderEntries reader_entries[PLUGIN_MAX_MODULES];
     char reader_names[PLUGIN_MAX_MODULES][KX_NAME_SIZE] = {};
     char reader_suffixes[PLUGIN_MAX_MODULES][KX_SUFFIX_SIZE] = {};
-    int reader_path_colour_counts[PLUGIN_MAX_MODULES] = {};  // 0..10
+    int reader_path_colour_counts[PLUGIN_MAX_MODULES] = {};                  // 0..10
     int reader_path_colours[PLUGIN_MAX_MODULES][KX_PATH_COLOUR_COUNT] = {};  // 0x00BBGGRR
     // simulators
     platform::ModuleHandle simulator_modules[PLUGIN_MAX_MODULES] = {};

@@ -69,10 +69,13 @@ void scan_step(BlockScan& scan) {
     ++scan.pos;
 }
 
+// A block without G0..G3 moves in the modal motion type, whatever type the moves handed
+// out before it (cycle points, reference returns, a NURBS move) left in the CurrentMove.
 void start_text_block() {
     CurrentMove& mv = current_move;
     NcModalState& m = nc_modal_state;
     for (int a = 0; a < 3; ++a) mv.start[a] = mv.end[a];
+    mv.type = m.motion_type;
     if (controller_definition.dialect != DIALECT_HEIDENHAIN) {
         for (double& v : m.ijk) v = 0.0;
         m.ijk_state = 0;
@@ -150,7 +153,9 @@ void check_zero_feed() {
 
 void finish_text_block() {
     NcModalState& m = nc_modal_state;
-    if (current_move.type == MOVE_CW_ARC || current_move.type == MOVE_CCW_ARC) compute_block_arc();
+    // A G92 block sets coordinates and moves nowhere: no arc is formed under a modal G2/G3.
+    bool arc = current_move.type == MOVE_CW_ARC || current_move.type == MOVE_CCW_ARC;
+    if (arc && m.g_code != 92) compute_block_arc();
     finish_rotation_definition();
     m.g10_l = 0;
     m.g10_active = 0;

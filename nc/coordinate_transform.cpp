@@ -1,8 +1,10 @@
 // Scaling of single axis values and the transform of the CurrentMove into its cut copy.
 // Axis indices are those of the CurrentMove; the tool axis is the GridAxisMap's w axis.
-// The transform changes the move's program-side radius vector and normal with the cut
-// copy (they describe the arc that is cut), never its end point, except when G69 takes
-// the tool where the rotated moves left it.
+// The cut copy (transformed end and centre) is recomputed from the program move at every
+// call; the arc's radius vector, normal and second vector describe the arc that is cut
+// and are turned and mirrored once per arc handed out (arc_transform_pending), so that
+// calls without a new move never turn them again. The program end and centre stay, except
+// when G69 takes the tool where the rotated moves left it.
 #include "nc/coordinate_transform.h"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ void cross(const double a[3], const double b[3], double out[3]) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-void rotate_move(CurrentMove& mv) {
+void rotate_move(CurrentMove& mv, bool arc_vectors) {
     const CoordinateTransform& t = coordinate_transform;
     bool arc = is_arc(mv.type);
     for (int k = t.rotation_count - 1; k >= 0; --k) {
@@ -75,15 +77,15 @@ void rotate_move(CurrentMove& mv) {
         rotation_centre(r, centre);
         turn_point(r, centre, mv.transformed_end);
         if (!arc) continue;
-        turn_point(r, centre, mv.centre);
         turn_point(r, centre, mv.transformed_centre);
+        if (!arc_vectors) continue;
         turn_vector(r, mv.u1);
         turn_vector(r, mv.normal);
         cross(mv.normal, mv.u1, mv.v);
     }
 }
 
-void mirror_move(CurrentMove& mv) {
+void mirror_move(CurrentMove& mv, bool arc_vectors) {
     const CoordinateTransform& t = coordinate_transform;
     bool arc = is_arc(mv.type);
     for (int a = 0; a < 3; ++a) {
@@ -92,6 +94,7 @@ void mirror_move(CurrentMove& mv) {
         mv.transformed_end[a] = twice - mv.transformed_end[a];
         if (!arc) continue;
         mv.transformed_centre[a] = twice - mv.transformed_centre[a];
+        if (!arc_vectors) continue;
         mv.u1[a] = -mv.u1[a];
         nc_modal_state.ijk[a] = -nc_modal_state.ijk[a];
     }
@@ -158,8 +161,10 @@ void transform_current_move() {
         mv.transformed_end[a] = mv.end[a] + (a == w ? offset : 0.0);
         if (is_arc(mv.type)) mv.transformed_centre[a] = mv.centre[a] + (a == w ? offset : 0.0);
     }
-    if (t.rotation_state == ROTATION_ACTIVE && nc_modal_state.g_code != 68) rotate_move(mv);
-    if (t.mirror_in_force) mirror_move(mv);
+    bool arc_vectors = mv.arc_transform_pending != 0;
+    mv.arc_transform_pending = 0;
+    if (t.rotation_state == ROTATION_ACTIVE && nc_modal_state.g_code != 68) rotate_move(mv, arc_vectors);
+    if (t.mirror_in_force) mirror_move(mv, arc_vectors);
 }
 
 void transform_point(double point[3]) {

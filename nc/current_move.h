@@ -35,6 +35,8 @@ struct CurrentMove {
     double transformed_end[3] = {};     // mm
     double transformed_centre[3] = {};  // mm
     int arc_flip_pending = 0;           // the mirror image reverses an arc once and clears it
+    int arc_transform_pending = 0;      // u1 and normal of the arc just handed out are still
+                                        // to be turned and mirrored (once per arc)
 };
 
 constexpr int RAPID_STEP_POINTS = 10;

@@ -53,10 +53,6 @@ void start_cycle(int g) {
     c.cycle_incremental = nc_modal_state.incremental;
 }
 
-double h_sum(int h) {
-    if (h < 0 || h >= OFFSET_NUMBERS) return 0.0;
-    return static_cast<double>(offset_memory.h_offsets[h]) + offset_memory.h_offsets_2[h];
-}
 
 void g_motion(int g, BlockScan&) {
     int type = g;
@@ -159,19 +155,16 @@ void g_comp_on(int g, BlockScan&) {
 void g_length_comp(int g, BlockScan&) {
     NcModalState& m = modal();
     m.length_comp = g == 43 ? 1 : -1;
-    m.length_offset = m.length_comp * h_sum(m.h_number);
+    m.length_offset = m.length_comp * length_offset_sum(m.h_number);
 }
 
 void g_length_comp_osp(int, BlockScan&) {
     modal().length_comp = 1;
-    modal().length_offset = h_sum(modal().h_number);
+    modal().length_offset = length_offset_sum(modal().h_number);
 }
 
 void g_length_cancel(int, BlockScan&) {
-    NcModalState& m = modal();
-    if (m.length_comp != 0 && controller_definition.g49_mode == 1) m.g49_pending = 1;
-    m.length_offset = 0.0;
-    m.length_comp = 0;
+    cancel_length_compensation();
 }
 
 void g_scaling_off(int, BlockScan& scan) {
@@ -354,6 +347,18 @@ const GCodeRow G_CODE_TABLE[] = {
 };
 
 }  // namespace
+
+double length_offset_sum(int h) {
+    if (h < 0 || h >= OFFSET_NUMBERS) return 0.0;
+    return static_cast<double>(offset_memory.h_offsets[h]) + offset_memory.h_offsets_2[h];
+}
+
+void cancel_length_compensation() {
+    NcModalState& m = modal();
+    if (m.length_comp != 0 && controller_definition.g49_mode == 1) m.g49_pending = 1;
+    m.length_offset = 0.0;
+    m.length_comp = 0;
+}
 
 void interpret_g_word(BlockScan& scan) {
     ++scan.pos;

@@ -12,3 +12,10 @@ void interpret_g_word(BlockScan& scan);
 // Finishes a G68 rotation definition at the end of its block (default angle, plane axes,
 // sine and cosine, stacking rules, transform state).
 void finish_rotation_definition();
+
+// H + H2 of length offset number h (0 for a number outside the table).
+double length_offset_sum(int h);
+
+// G49: length compensation off; under G49MODE KEEP a cancel of an active compensation
+// stays pending until the next axis word.
+void cancel_length_compensation();

@@ -20,14 +20,14 @@
 namespace {
 
 // Every modal field whose start value is 0 (or -1 for m_code); h_number, d_number,
-// feed_number, motion_type and centre_mode keep their values.
+// feed_number and centre_mode keep their values. motion_type starts as rapid, like the
+// CurrentMove type, because blocks without a motion code take it.
 void reset_modal_registers() {
     NcModalState& m = nc_modal_state;
     NcModalState fresh;
     fresh.h_number = m.h_number;
     fresh.d_number = m.d_number;
     fresh.feed_number = m.feed_number;
-    fresh.motion_type = m.motion_type;
     fresh.centre_mode = m.centre_mode;
     fresh.plane = m.plane;
     for (int k = 0; k < 3; ++k) fresh.plane_axes[k] = m.plane_axes[k];

@@ -53,9 +53,11 @@ void begin_call() {
     clear_block_registers();
 }
 
-// The G52 rule for a queued move: the old offset until the last move, which takes the
-// tool into the new system first.
-void apply_local_shift_rule(bool last) {
+// The G52 rule for a queued move: the old offset until the last move, which is taken
+// into the new system, its start (the previous end) first and its end by the caller with
+// the same shift (returned), so that the machine path stays continuous.
+void apply_local_shift_rule(bool last, double shift[3]) {
+    shift[0] = shift[1] = shift[2] = 0.0;
     if (!nc_modal_state.local_shift_block) return;
     const WorkCoordinates& w = work_coordinates;
     double* offset = machine_position.work_offset;
@@ -64,9 +66,9 @@ void apply_local_shift_rule(bool last) {
         return;
     }
     for (int a = 0; a < 3; ++a) {
-        double shift = w.offset_before_g52[a] - w.offset_after_g52[a];
-        move().end[a] += shift;
-        move().transformed_end[a] += shift;
+        shift[a] = w.offset_before_g52[a] - w.offset_after_g52[a];
+        move().end[a] += shift[a];
+        move().transformed_end[a] += shift[a];
         offset[a] = w.offset_after_g52[a];
     }
 }
@@ -114,9 +116,11 @@ bool hand_out_deferred_move() {
     mv.type = d.type;
     mv.motion = 1;
     mv.compensated = 0;
-    apply_local_shift_rule(c.deferred_index == c.deferred_count);
+    double shift[3];
+    apply_local_shift_rule(c.deferred_index == c.deferred_count, shift);
     for (int a = 0; a < 3; ++a) mv.start[a] = mv.end[a];
-    mv.end[nc_modal_state.plane_axes[2]] = d.value;
+    int n = nc_modal_state.plane_axes[2];
+    mv.end[n] = d.value + shift[n];
     return true;
 }
 
@@ -132,13 +136,14 @@ void hand_out_cycle_point() {
     set_move_line();
     mv.type = c.flags[k];
     mv.motion = 1;
-    apply_local_shift_rule(c.index == c.count);
+    double shift[3];
+    apply_local_shift_rule(c.index == c.count, shift);
     for (int a = 0; a < 3; ++a) {
         mv.start[a] = mv.end[a];
-        mv.end[a] = c.points[k][static_cast<std::size_t>(a)];
+        mv.end[a] = c.points[k][static_cast<std::size_t>(a)] + shift[a];
     }
     if (is_arc(mv.type)) {
-        for (int a = 0; a < 3; ++a) mv.centre[a] = c.arc_centre[a];
+        for (int a = 0; a < 3; ++a) mv.centre[a] = c.arc_centre[a] + shift[a];
         compute_arc_from_centre();
     }
 }
@@ -272,10 +277,11 @@ void start_cycle_points() {
     if (mv.type == MOVE_RAPID && rapid_expansion_allowed()) start_rapid_steps();
 }
 
-// Step 12: a new block without the compensation running.
+// Step 12: a new block without the compensation running. The move line is the block's
+// own line, taken before a call or a return in the block changes the level.
 void interpret_new_block() {
-    interpret_block(nc_source.block_text.c_str());
     set_move_line();
+    interpret_block(nc_source.block_text.c_str());
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = move();
     if (mv.type == MOVE_RAPID && !canned_cycle_active() && rapid_expansion_allowed() &&
@@ -321,5 +327,7 @@ void next_move() {
         next_move_without_pre_read();
     }
     CurrentMove& mv = current_move;
-    mv.arc_flip_pending = is_arc(mv.type) ? 1 : 0;
+    int fresh_arc = is_arc(mv.type) && mv.motion ? 1 : 0;
+    mv.arc_flip_pending = fresh_arc;
+    mv.arc_transform_pending = fresh_arc;
 }

@@ -1,19 +1,34 @@
-// Minimal handlers of the program words: each reads its number into the register the
-// interpreter's other parts read, so the scan and the modal state stay consistent.
-#include "nc/program_words.h"
+// Tool words (plain T, the DIRECT T<n>,<m> form with its length offset digits, SIEMENS
+// T= and T="name", HEIDENHAIN TOOL CALL), M words with sub-program calls and returns,
+// S, O, N (OSP NCYL), comments and the OSP CALL. A tool number beyond the magazine and
+// the length offset digits of a T word beyond the offset table are ignored.
+#include <cstring>
+#include <string>
 
 #include "definitions/controller_definition.h"
+#include "definitions/machine_definition.h"
+#include "definitions/offset_memory.h"
+#include "definitions/tool_table.h"
+#include "nc/block_text.h"
 #include "nc/canned_cycle.h"
 #include "nc/current_move.h"
+#include "nc/g_codes.h"
 #include "nc/modal_state.h"
 #include "nc/program_statistics.h"
+#include "nc/program_words.h"
 #include "nc/subprogram_stack.h"
 #include "nc/word_readers.h"
 
 namespace {
 
+constexpr int T_FORMAT_MAX_DIGITS = 9;  // offset digits a T number (int) can hold
+
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 int int_after_letter(BlockScan& scan) {
@@ -21,67 +36,158 @@ int int_after_letter(BlockScan& scan) {
     return parse_int_word(scan.pos, scan.text);
 }
 
-double value_after_letter(BlockScan& scan) {
-    ++scan.pos;
-    return parse_word_value(scan.pos, scan.text);
+// 1 when text at pos is word (case-insensitive over its length).
+bool text_is(const char* text, int pos, const char* word) {
+    for (int i = 0; word[i]; ++i) {
+        if (text[pos + i] == '\0' || upper(text[pos + i]) != word[i]) return false;
+    }
+    return true;
 }
 
-int offset_number(int n) {
-    return (n < 0 || n >= OFFSET_NUMBERS) ? 0 : n;
+bool beyond_magazine(int t) {
+    return tool_table.slot_count > 0 && t > tool_table.max_magazine;
+}
+
+// t_word and the tool to change of a T word; a number beyond the magazine is ignored.
+void take_tool_number(int t) {
+    if (beyond_magazine(t)) return;
+    nc_modal_state.t_word = t;
+    if (t >= 0) nc_modal_state.tool_to_change = t;
+}
+
+// SIEMENS T= forms; false when the word is not one (no "=", or a name without its
+// closing quote), so that it is read as a plain T word.
+bool siemens_tool_word(BlockScan& scan) {
+    const char* text = scan.text;
+    int eq = next_nonblank_is(text, scan.pos, '=');
+    if (eq < 0) return false;
+    int t = 0;
+    int quote = next_nonblank_is(text, eq, '"');
+    if (quote >= 0) {
+        int close = quote + 1;
+        while (close < scan.last && text[close] != '"') ++close;
+        if (close >= scan.last) return false;
+        t = find_tool_by_name(text + quote + 1, close - quote - 1);
+    } else {
+        int p = eq + 1;
+        t = parse_int_word(p, text);
+    }
+    take_tool_number(t);
+    scan.ended = 1;
+    return true;
+}
+
+bool heidenhain_tool_call(BlockScan& scan) {
+    if (!text_is(scan.text, scan.pos, "TOOL CALL")) return false;
+    int p = scan.pos + 10;
+    if (p > scan.last) p = scan.last;
+    take_tool_number(parse_int_word(p, scan.text));
+    scan.ended = 1;
+    return true;
+}
+
+// DIRECT T<n>,<m>: the last m digits are the length offset number.
+void direct_tool_word(int t) {
+    int digits = machine_definition.t_format_m;
+    if (digits > T_FORMAT_MAX_DIGITS || t < 0) return;
+    int d = 1;
+    for (int i = 0; i < digits; ++i) d *= 10;
+    int tool = t / d;
+    int h = t - tool * d;
+    if (h >= OFFSET_NUMBERS || beyond_magazine(tool)) return;
+    NcModalState& m = nc_modal_state;
+    m.tool_to_change = tool;
+    m.h_number = h;
+    if (h == 0) {
+        cancel_length_compensation();
+    } else {
+        m.length_comp = 1;
+        m.length_offset = length_offset_sum(h);
+    }
+    m.t_word = tool;
+}
+
+// M98/M198 <name>: the M number's text ends with "<", a letter follows and a ">" after it.
+void call_by_name(BlockScan& scan) {
+    const char* text = scan.text;
+    int p = scan.pos;
+    if (subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH || p < 1 || text[p - 1] != '<' ||
+        !is_letter(text[p])) {
+        return;
+    }
+    int close = p;
+    while (close < scan.last && text[close] != '>') ++close;
+    if (close >= scan.last) return;
+    call_subprogram_file(std::string(text + p, text + close));
+    scan.ended = 1;
+}
+
+// HEIDENHAIN M99: the defined cycle runs at this block's position.
+void heidenhain_cycle_call() {
+    CannedCycleBuffer& c = canned_cycle_buffer;
+    NcModalState& m = nc_modal_state;
+    c.cycle_code = c.defined_cycle;
+    c.initial_level = current_move.start[m.plane_axes[2]];
+    current_move.feed = c.heidenhain_parameters[4];
+    c.repeat_count = 1;
+    m.axis_word_given = 1;
+    m.m_code = 0;
 }
 
 }  // namespace
 
 void interpret_t_word(BlockScan& scan) {
-    NcModalState& m = nc_modal_state;
-    m.t_word = int_after_letter(scan);
-    if (m.t_word >= 0) m.tool_to_change = m.t_word;
+    const ControllerDefinition& c = controller_definition;
+    if (c.dialect_siemens && siemens_tool_word(scan)) return;
+    if (c.dialect == DIALECT_HEIDENHAIN && heidenhain_tool_call(scan)) return;
+    int t = int_after_letter(scan);
+    const MachineDefinition& mtl = machine_definition;
+    if (mtl.atc_type == ATC_TYPE_DIRECT && mtl.t_format == T_FORMAT_DIRECT_TNM) {
+        direct_tool_word(t);
+        return;
+    }
+    take_tool_number(t);
 }
 
 void interpret_m_word(BlockScan& scan) {
-    nc_modal_state.m_code = int_after_letter(scan);
-    note_used_code('M', nc_modal_state.m_code);
-}
-
-void interpret_cycle_k_word(BlockScan& scan) {
-    int_after_letter(scan);
+    NcModalState& m = nc_modal_state;
+    m.m_code = int_after_letter(scan);
+    note_used_code('M', m.m_code);
+    int dialect = controller_definition.dialect;
+    int code = m.m_code;
+    if (code == 3 || code == 4 || code == 5) {
+        current_move.spindle = code == 3 ? 1 : (code == 4 ? -1 : 0);
+    } else if (dialect == DIALECT_OSP && code >= 52 && code <= 54) {
+        canned_cycle_buffer.return_mode =
+            code == 52 ? CYCLE_RETURN_INITIAL
+                       : (code == 53 ? CYCLE_RETURN_OSP_LEVEL : CYCLE_RETURN_R_LEVEL);
+    } else if (code == 99 && dialect == DIALECT_HEIDENHAIN) {
+        heidenhain_cycle_call();
+    } else if ((code == 98 || code == 198) && dialect == DIALECT_DEFAULT) {
+        call_by_name(scan);
+    } else if ((code == 2 || code == 30) && controller_definition.memory_run) {
+        m.end_state = cycle_points_pending() ? END_STATE_ENDING : END_STATE_ENDED;
+        scan.ended = 1;
+    } else if (code == 99 && subprogram_stack.depth >= 1) {
+        return_from_subprogram();
+        scan.ended = 1;
+    }
 }
 
 void interpret_osp_call(BlockScan& scan) {
     scan.ended = 1;
-}
-
-// G30 P n picks reference point n (1..4); any other number leaves ref_point as it was.
-void interpret_p_word(BlockScan& scan) {
-    if (nc_modal_state.g_code != 30) {
-        value_after_letter(scan);
+    const char* text = scan.text;
+    int q = scan.pos + 4;
+    while (q < scan.last && !ends_word_text(text[q])) ++q;
+    if (q >= scan.last || subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH) return;
+    if (text[q] == 'O' && controller_definition.memory_run) {
+        int p = q + 1;
+        call_subprogram_memory(parse_int_word(p, text));
         return;
     }
-    int n = int_after_letter(scan);
-    if (n >= 1 && n <= REF_POINT_COUNT) nc_modal_state.ref_point = n - 1;
-}
-
-void interpret_q_word(BlockScan& scan) {
-    ++scan.pos;
-    canned_cycle_buffer.peck = parse_axis_word(scan.pos, scan.text);
-}
-
-void interpret_l_word(BlockScan& scan) {
-    int_after_letter(scan);
-}
-
-void interpret_d_word(BlockScan& scan) {
-    nc_modal_state.d_number = offset_number(int_after_letter(scan));
-}
-
-void interpret_h_word(BlockScan& scan) {
-    nc_modal_state.h_number = offset_number(int_after_letter(scan));
-}
-
-void interpret_f_word(BlockScan& scan) {
-    double feed = value_after_letter(scan);
-    current_move.feed = feed;
-    nc_modal_state.modal_feed = feed;
+    int end = scan.last;
+    while (end > q && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    call_subprogram_file(std::string(text + q, text + end));
 }
 
 void interpret_o_word(BlockScan& scan) {
@@ -89,46 +195,36 @@ void interpret_o_word(BlockScan& scan) {
 }
 
 void interpret_s_word(BlockScan& scan) {
-    nc_modal_state.s_word = int_after_letter(scan);
-    nc_modal_state.spindle_speed = nc_modal_state.s_word;
+    NcModalState& m = nc_modal_state;
+    if (m.m_code == 29) {
+        ++scan.pos;
+        m.rigid_tap = 1;
+        m.tap_speed = parse_word_value(scan.pos, scan.text);
+        return;
+    }
+    m.s_word = int_after_letter(scan);
+    m.spindle_speed = m.s_word;
 }
 
 void interpret_n_word(BlockScan& scan) {
+    if (controller_definition.dialect == DIALECT_OSP && std::strncmp(scan.text + scan.pos, "NCYL", 4) == 0) {
+        nc_modal_state.osp_no_cycle = 1;
+        scan.pos += 4;
+        return;
+    }
     nc_modal_state.n_word = int_after_letter(scan);
 }
 
-void interpret_comment(BlockScan& scan) {
+void skip_comment(BlockScan& scan) {
     int q = scan.pos + 1;
     while (q < scan.last && scan.text[q] != ')') ++q;
     scan.pos = q < scan.last ? q + 1 : scan.last;
 }
 
-int interpret_r_word_other(BlockScan& scan) {
-    if (nc_modal_state.g10_active) {
-        ++scan.pos;
-        parse_axis_word(scan.pos, scan.text);
-        return 1;
-    }
-    const char* t = scan.text + scan.pos;
-    if (controller_definition.dialect == DIALECT_OSP && subprogram_stack.depth >= 1 &&
-        t[1] == 'T' && t[2] == 'S') {
-        scan.ended = 1;
-        return 1;
-    }
-    return 0;
-}
-
-int interpret_cycle_r_level(BlockScan& scan) {
-    if (!canned_cycle_active()) return 0;
-    canned_cycle_buffer.r_level = parse_axis_word(scan.pos, scan.text);
-    return 1;
+void interpret_comment(BlockScan& scan) {
+    skip_comment(scan);
 }
 
 int is_osp_call(const BlockScan& scan) {
-    const char* t = scan.text + scan.pos;
-    const char* word = "CALL";
-    for (int i = 0; i < 4; ++i) {
-        if (t[i] == '\0' || upper(t[i]) != word[i]) return 0;
-    }
-    return 1;
+    return text_is(scan.text, scan.pos, "CALL") ? 1 : 0;
 }

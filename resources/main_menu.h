@@ -23,9 +23,9 @@ constexpr int MENU_HELP = 7;
 constexpr int MENU_TOP_LEVEL_COUNT = 8;
 
 // Where the plug-in items go in (positions within their top-level menu).
-constexpr int MODIFIER_PLUGIN_POSITION = 13;  // workpiece menu, + i
-constexpr int SIMULATOR_PLUGIN_POSITION = 6;  // machining menu, + i
-constexpr int NCCOM_PLUGIN_POSITION = 0;      // setting-files menu
+constexpr int MODIFIER_PLUGIN_POSITION = 13;   // workpiece menu, + i
+constexpr int SIMULATOR_PLUGIN_POSITION = 6;   // machining menu, + i
+constexpr int NCCOM_PLUGIN_POSITION = 0;       // setting-files menu
 constexpr int RETENTION_SUBMENU_POSITION = 5;  // options menu
 
 extern const platform::MenuRow MAIN_MENU_ROWS[];

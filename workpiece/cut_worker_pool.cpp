@@ -15,7 +15,7 @@ namespace {
 
 // Busy polls before a side goes to sleep on a state word: stamps follow each other within
 // microseconds during a run, so a worker usually picks up the next band while spinning.
-constexpr int SPIN_POLLS = 1 << 14;
+constexpr int SPIN_POLLS = 1 << 13;
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -64,10 +64,9 @@ double radius_rho_sq(const StampParams& p, const Increments& inc, int direction,
     return du * du + dv * dv;
 }
 
-void scan_radius_half_row(BandResult& band, const Increments& inc, int row, double dv,
-                          double row_weight, int direction, double& volume, double& moment) {
-    const StampParams& p = stamp_params;
-    const CutGrid& g = cut_grid;
+void scan_radius_half_row(BandResult& band, const StampParams& p, const CutGrid& g,
+                          const Increments& inc, int row, double dv, double row_weight,
+                          int direction, double& volume, double& moment) {
     const double c_sq = cutter_geometry.cutting_radius_sq;
     const double lower_sq = cutter_geometry.lower_tangent_radius_sq;
     const int start = direction < 0 ? std::min(p.centre_column_left, p.last_column)
@@ -76,6 +75,7 @@ void scan_radius_half_row(BandResult& band, const Increments& inc, int row, doub
     bool pretest = (p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
                    (p.step_case == STEP_CASE_MINUS_U && direction > 0);
     double running = p.tool_point[2];
+    RowTally tally = start_tally(band);
     for (int i = start; direction < 0 ? i >= end : i <= end; i += direction) {
         const double du = p.tool_point[0] - i * g.pitch;
         const double rho_sq = radius_rho_sq(p, inc, direction, du, dv);
@@ -96,8 +96,12 @@ void scan_radius_half_row(BandResult& band, const Increments& inc, int row, doub
             if (zone == OUTER_KEEP) continue;
         }
         running = s;
-        if (s < h) cut_node(band, p, index, i, row, du, dv, rho_sq, h, s, row_weight, volume, moment);
+        if (s < h) {
+            cut_node(band, tally, p, g, index, i, row, du, dv, rho_sq, h, s, row_weight, volume,
+                     moment);
+        }
     }
+    write_back_tally(band, tally);
 }
 
 // Heights the scriber measures its depth from: the backup pair when it holds this grid.
@@ -148,7 +152,8 @@ void cut_at_position_radius_tool(float* heights, CellAttribute* attributes,
                      run_mode, stamp_index, du, dv, step_case)) {
         return;
     }
-    const StampParams& p = stamp_params;
+    const StampParams p = stamp_params;
+    const CutGrid g = cut_grid;
     const Increments inc{du, dv};
     BandResult& band = cut_worker_pool.single_strip.result;
     begin_band_result(band, p.required);
@@ -157,8 +162,8 @@ void cut_at_position_radius_tool(float* heights, CellAttribute* attributes,
         const double row_dv = p.tool_point[1] - j * pitch;
         double volume = 0.0;
         double moment = 0.0;
-        if (p.left_flag) scan_radius_half_row(band, inc, j, row_dv, row_weight, -1, volume, moment);
-        if (p.right_flag) scan_radius_half_row(band, inc, j, row_dv, row_weight, +1, volume, moment);
+        if (p.left_flag) scan_radius_half_row(band, p, g, inc, j, row_dv, row_weight, -1, volume, moment);
+        if (p.right_flag) scan_radius_half_row(band, p, g, inc, j, row_dv, row_weight, +1, volume, moment);
         stamp_row_volumes[static_cast<std::size_t>(j - p.first_row)] = volume;
         stamp_row_moments[static_cast<std::size_t>(j - p.first_row)] = moment;
     }

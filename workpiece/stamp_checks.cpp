@@ -101,25 +101,6 @@ void paint_node(BandResult& band, int index) {
     band.colouring_some = 1;
 }
 
-int cut_direction(const StampParams& p, double du, double dv) {
-    if (p.plunge) return CUT_DIRECTION_VERTICAL;
-    const double c = p.move_du * dv - p.move_dv * du;
-    if (c < 0.0) return CUT_DIRECTION_UP;
-    if (c > 0.0) return CUT_DIRECTION_DOWN;
-    return CUT_DIRECTION_NONE;
-}
-
-void write_attribute(BandResult& band, const StampParams& p, int index, double du, double dv) {
-    CellAttribute& a = cut_grid.attributes[index];
-    if (p.fast_run) {
-        a = p.pen_byte;
-        return;
-    }
-    const int direction = cut_direction(p, du, dv);
-    band.cut_kind = next_cut_kind(band.cut_kind, direction);
-    a = static_cast<CellAttribute>((cell_with_direction(a, direction) & 0xB0) | p.pen_byte);
-}
-
 // Tip check of a node inside the cutting radius.
 void check_tip(BandResult& band, const StampParams& p, int index, double rho_sq, float h,
                float s) {
@@ -233,37 +214,24 @@ void profile_clearance_test(BandResult& band, const StampParams& p, double rho_s
     note_clearance(band, p, rho_sq, h, tool_z_at_distance(p.tool_point[2], p.corner_z, rho, r2));
 }
 
-void cut_node(BandResult& band, const StampParams& p, int index, int column, int row, double du,
-              double dv, double rho_sq, float h, float s, double row_weight, double& row_volume,
-              double& row_moment) {
-    write_attribute(band, p, index, du, dv);
-    if (cut_grid.line_tags != nullptr) cut_grid.line_tags[index] = p.line_tag;
-    band.material_removed = 1;
+void cut_node_checks(BandResult& band, const StampParams& p, int index, int column, double rho_sq,
+                     float h, float s, double row_weight, double& row_volume, double& row_moment) {
     if (p.paint_all_cuts) band.marks.push_back(index);
-    if (rho_sq <= cutter_geometry.cutting_radius_sq) {
+    if (rho_sq <= p.cutting_radius_sq) {
         check_cutting_part(band, p, index, rho_sq, h, s);
     } else {
         check_outer_part(band, p, index, rho_sq, s);
     }
-    if (p.sum_volume) {
-        const double weight = (column == 0 || column == cut_grid.nx_1) ? 0.5 * row_weight : row_weight;
-        double dvol = (static_cast<double>(h) - s) * weight;
-        if (p.peak_filter_on || p.torque_volume) {
-            const double rho = std::sqrt(rho_sq);
-            if (p.peak_filter_on && static_cast<double>(h) - s > p.peak_filter_depth &&
-                cutter_geometry.cutting_radius - rho < p.peak_filter_length) {
-                dvol *= p.peak_filter_factor;
-            }
-            if (p.torque_volume) row_moment += dvol * rho;
+    if (!p.sum_volume) return;
+    const double weight = (column == 0 || column == cut_grid.nx_1) ? 0.5 * row_weight : row_weight;
+    double dvol = (static_cast<double>(h) - s) * weight;
+    if (p.peak_filter_on || p.torque_volume) {
+        const double rho = std::sqrt(rho_sq);
+        if (p.peak_filter_on && static_cast<double>(h) - s > p.peak_filter_depth &&
+            cutter_geometry.cutting_radius - rho < p.peak_filter_length) {
+            dvol *= p.peak_filter_factor;
         }
-        row_volume += dvol;
+        if (p.torque_volume) row_moment += dvol * rho;
     }
-    if (p.batch) {
-        cut_grid.heights[index] = s;
-        return;
-    }
-    if (index == p.watched_index && (!p.watched_exact || h == p.watched_height))
-        band.measured_point_cut = 1;
-    cut_grid.heights[index] = s;
-    if (p.project) display_hooks.update_node_projection(column, row, index, s, &band.rect);
+    row_volume += dvol;
 }

@@ -10,6 +10,10 @@
 // arbor_check 0 nothing outside the cutting radius is cut or reported.
 #pragma once
 
+#include <cmath>
+
+#include "workpiece/cutter_profile.h"
+#include "workpiece/display_hooks.h"
 #include "workpiece/stamp_result.h"
 #include "workpiece/tool_stamp.h"
 
@@ -36,9 +40,78 @@ void profile_clearance_test(BandResult& band, const StampParams& p, double rho_s
 // Cut state from a node of height h (mm) against the clearance surface sc (mm).
 void note_clearance(BandResult& band, const StampParams& p, double rho_sq, float h, float sc);
 
-// Lowers node index (column, row) from h to s (mm) with everything a cut involves; du, dv
-// are the node's plan offsets from the tool (mm), row_weight its row's weight (mm²).
-// Adds the node's volume and moment to row_volume and row_moment.
-void cut_node(BandResult& band, const StampParams& p, int index, int column, int row, double du,
-              double dv, double rho_sq, float h, float s, double row_weight, double& row_volume,
-              double& row_moment);
+// The parts of a cut beyond the attribute byte and line tag: paint for the compensation
+// alarm, the contact checks and required values, the volume and moment sums. Called by
+// cut_node when the node lies outside the cutting radius or stamp_params.node_checks is set.
+void cut_node_checks(BandResult& band, const StampParams& p, int index, int column, double rho_sq,
+                     float h, float s, double row_weight, double& row_volume, double& row_moment);
+
+// Direction 0-3 of a node cut now at plan offsets du, dv from the tool (mm).
+inline int cut_direction(const StampParams& p, double du, double dv) {
+    if (p.plunge) return CUT_DIRECTION_VERTICAL;
+    const double c = p.move_du * dv - p.move_dv * du;
+    if (c < 0.0) return CUT_DIRECTION_UP;
+    if (c > 0.0) return CUT_DIRECTION_DOWN;
+    return CUT_DIRECTION_NONE;
+}
+
+// Per-half-row copies of the band's running flags, kept in registers while a row is
+// scanned and written back to the band at its end (write_back_tally).
+struct RowTally {
+    int cut_kind = CUT_KIND_UNSET;
+    int material_removed = 0;
+    int measured_point_cut = 0;
+};
+
+inline RowTally start_tally(const BandResult& band) {
+    RowTally t;
+    t.cut_kind = band.cut_kind;
+    return t;
+}
+
+inline void write_back_tally(BandResult& band, const RowTally& t) {
+    band.cut_kind = t.cut_kind;
+    band.material_removed |= t.material_removed;
+    band.measured_point_cut |= t.measured_point_cut;
+}
+
+// The tool surface (mm) inside the cutting radius at rho_sq; the flat and ball forms are
+// evaluated here exactly as the profile of revolution evaluates them.
+inline float cutting_surface(const StampParams& p, double rho_sq) {
+    if (p.profile_form == PROFILE_FORM_FLAT) return p.flat_surface;
+    if (p.profile_form == PROFILE_FORM_BALL) {
+        if (rho_sq <= 0.0) return p.flat_surface;
+        if (rho_sq >= p.corner_radius_sq) return static_cast<float>(p.corner_z);
+        return static_cast<float>(p.corner_z - std::sqrt(p.corner_radius_sq - rho_sq));
+    }
+    return tool_z_at_distance_sq(p.tool_point[2], p.corner_z, rho_sq);
+}
+
+// Lowers node index (column, row) of layers from h to s (mm) with everything a cut
+// involves; du, dv are the node's plan offsets from the tool (mm), row_weight its row's
+// weight (mm²). Adds the node's volume and moment to row_volume and row_moment.
+inline void cut_node(BandResult& band, RowTally& tally, const StampParams& p,
+                     const CutGrid& layers, int index, int column, int row, double du, double dv,
+                     double rho_sq, float h, float s, double row_weight, double& row_volume,
+                     double& row_moment) {
+    CellAttribute& a = layers.attributes[index];
+    if (p.fast_run) {
+        a = p.pen_byte;
+    } else {
+        const int direction = cut_direction(p, du, dv);
+        tally.cut_kind = next_cut_kind(tally.cut_kind, direction);
+        a = static_cast<CellAttribute>((cell_with_direction(a, direction) & 0xB0) | p.pen_byte);
+    }
+    if (layers.line_tags != nullptr) layers.line_tags[index] = p.line_tag;
+    tally.material_removed = 1;
+    if (p.node_checks || rho_sq > p.cutting_radius_sq)
+        cut_node_checks(band, p, index, column, rho_sq, h, s, row_weight, row_volume, row_moment);
+    if (p.batch) {
+        layers.heights[index] = s;
+        return;
+    }
+    if (index == p.watched_index && (!p.watched_exact || h == p.watched_height))
+        tally.measured_point_cut = 1;
+    layers.heights[index] = s;
+    if (p.project) display_hooks.update_node_projection(column, row, index, s, &band.rect);
+}

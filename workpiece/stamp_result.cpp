@@ -27,20 +27,6 @@ void begin_band_result(BandResult& band, const RequiredValues& snapshot) {
     band.marks.swap(marks);
 }
 
-int next_cut_kind(int kind, int direction) {
-    if (kind == CUT_KIND_UNSET) {
-        switch (direction) {
-            case CUT_DIRECTION_VERTICAL: return CUT_KIND_VERTICAL;
-            case CUT_DIRECTION_UP: return CUT_KIND_UP;
-            case CUT_DIRECTION_DOWN: return CUT_KIND_DOWN;
-            default: return CUT_KIND_GENERAL;
-        }
-    }
-    if (kind == CUT_KIND_UP && direction != CUT_DIRECTION_UP) return CUT_KIND_GENERAL;
-    if (kind == CUT_KIND_DOWN && direction != CUT_DIRECTION_DOWN) return CUT_KIND_GENERAL;
-    return kind;
-}
-
 int combine_cut_kinds(int first, int second) {
     if (first == CUT_KIND_UNSET) return second;
     if (second == CUT_KIND_UNSET) return first;

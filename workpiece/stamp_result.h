@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "workpiece/cell_attribute.h"
 #include "workpiece/display_hooks.h"
 
 // StampResult.cut_kind values.
@@ -86,7 +87,19 @@ void reset_required_values();
 void begin_band_result(BandResult& band, const RequiredValues& snapshot);
 
 // Cut kind after a node of direction 0-3 (cell direction bits) is cut.
-int next_cut_kind(int kind, int direction);
+inline int next_cut_kind(int kind, int direction) {
+    if (kind == CUT_KIND_UNSET) {
+        switch (direction) {
+            case CUT_DIRECTION_VERTICAL: return CUT_KIND_VERTICAL;
+            case CUT_DIRECTION_UP: return CUT_KIND_UP;
+            case CUT_DIRECTION_DOWN: return CUT_KIND_DOWN;
+            default: return CUT_KIND_GENERAL;
+        }
+    }
+    if (kind == CUT_KIND_UP && direction != CUT_DIRECTION_UP) return CUT_KIND_GENERAL;
+    if (kind == CUT_KIND_DOWN && direction != CUT_DIRECTION_DOWN) return CUT_KIND_GENERAL;
+    return kind;
+}
 // Cut kind of two consecutive parts of one scan (first, then second).
 int combine_cut_kinds(int first, int second);
 

@@ -79,22 +79,19 @@ double footprint_radius(double w, int clearance_flag) {
     return g.shank_radius;
 }
 
-void set_derived_params(StampParams& p) {
-    const CutterGeometry& g = cutter_geometry;
+// The run's modes, the move and the settings as the bands read them.
+void set_run_params(StampParams& p) {
     const StampContext& c = stamp_context;
     p.fast_run = check_modes.fast_run;
     p.optimise = check_modes.optimise;
     p.arbor_check = check_modes.arbor_check;
     p.length_check = check_modes.length_check;
     p.tip_check = check_modes.tip_check;
-    p.attachment_check = (current_tool.attachment_check && p.arbor_check >= 1) ? 1 : 0;
-    p.radius_tool = current_tool.shape.type == TOOL_TYPE_RADIUS ? 1 : 0;
     p.move_du = c.program_position[0] - c.previous_point[0];
     p.move_dv = c.program_position[1] - c.previous_point[1];
     p.plunge = (c.program_position[0] == c.previous_point[0] &&
                 c.program_position[1] == c.previous_point[1]) ? 1 : 0;
     p.line_tag = stamp_line_tag(c);
-    p.pen_byte = current_tool.pen_colour;
     p.sum_volume = (p.optimise || current_tool.limit.kind != LIMIT_KIND_NONE) ? 1 : 0;
     p.torque_volume = c.torque_volume;
     p.peak_filter_on = c.peak_filter_on;
@@ -110,50 +107,62 @@ void set_derived_params(StampParams& p) {
     p.watched_index = watched_cell.index;
     p.watched_exact = watched_cell.exact_height;
     p.watched_height = watched_cell.height;
-    p.flat_cutting_part =
-        (g.bottom_slope == 0.0 && g.lower_tangent_radius_sq >= g.cutting_radius_sq) ? 1 : 0;
+    p.required = required_values;
+}
+
+// The current tool's values as the bands read them.
+void set_tool_params(StampParams& p) {
+    const CutterGeometry& g = cutter_geometry;
+    p.attachment_check = (current_tool.attachment_check && p.arbor_check >= 1) ? 1 : 0;
+    p.radius_tool = current_tool.shape.type == TOOL_TYPE_RADIUS ? 1 : 0;
+    p.pen_byte = current_tool.pen_colour;
+    p.profile_form = PROFILE_FORM_GENERAL;
+    if (g.bottom_slope == 0.0 && g.lower_tangent_radius_sq >= g.cutting_radius_sq) {
+        p.profile_form = PROFILE_FORM_FLAT;
+    } else if (g.bottom_slope == 0.0 && g.lower_tangent_radius_sq == 0.0 &&
+               g.corner_centre_radius == 0.0 && g.upper_tangent_radius_sq >= g.cutting_radius_sq) {
+        p.profile_form = PROFILE_FORM_BALL;
+    }
+    p.flat_surface = static_cast<float>(p.tool_point[2]);
+    p.corner_radius_sq = g.corner_radius_sq;
     p.tool_clearance = current_tool.tool_clearance;
     const double reach = p.clearance_flag ? std::max(g.cutting_radius_with_clearance, g.cutting_radius)
                                           : g.cutting_radius;
     p.clearance_reach_sq = reach * reach;
-    p.required = required_values;
+    p.cutting_radius_sq = g.cutting_radius_sq;
+    const bool tip_checked = p.tip_check > 0 && (p.radius_tool || g.vertical_limit_sq > 0.0);
+    p.node_checks = (p.paint_all_cuts || p.rapid_cutting || tip_checked || p.length_check > 0 ||
+                     p.sum_volume) ? 1 : 0;
 }
 
-void scan_half_row(BandResult& band, int row, double dv, double row_weight, int direction,
-                   double& row_volume, double& row_moment) {
-    const StampParams& p = stamp_params;
-    const CutGrid& g = cut_grid;
-    const double c_sq = cutter_geometry.cutting_radius_sq;
+// One half row, outward from the axis. MODE is the distance rule of the half row.
+template <int MODE>
+void scan_half_row(BandResult& band, const StampParams& p, const CutGrid& g, int row, double dv,
+                   double row_weight, int direction, double& row_volume, double& row_moment) {
+    const double c_sq = p.cutting_radius_sq;
     const double shank_sq = cutter_geometry.shank_radius_sq;
     const bool shank_always = p.arbor_check == 1 && p.required.total_length >= 0.0;
     const double u = p.tool_point[0];
-    const double w = p.tool_point[2];
-    int mode = DISTANCE_FULL;
-    if ((p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
-        (p.step_case == STEP_CASE_MINUS_U && direction > 0)) {
-        mode = DISTANCE_DV_ONLY;
-    } else if ((p.step_case == STEP_CASE_PLUS_V && dv >= 0.0) ||
-               (p.step_case == STEP_CASE_MINUS_V && dv <= 0.0)) {
-        mode = DISTANCE_DU_ONLY;
-    }
     const int start = direction < 0 ? std::min(p.centre_column_left, p.last_column)
                                     : std::max(p.centre_column_right, p.first_column);
     const int end = direction < 0 ? p.first_column : p.last_column;
-    const long row_start = static_cast<long>(row) * g.nx;
+    const int row_start = row * g.nx;
+    const float* heights = g.heights;
     const double dv_sq = dv * dv;
-    double running = w;
+    RowTally tally = start_tally(band);
+    double running = p.tool_point[2];
     for (int i = start; direction < 0 ? i >= end : i <= end; i += direction) {
         const double du = u - i * g.pitch;
-        const double rho_sq =
-            mode == DISTANCE_FULL ? du * du + dv_sq : (mode == DISTANCE_DV_ONLY ? dv_sq : du * du);
-        const int index = static_cast<int>(row_start + i);
-        const float h = g.heights[index];
+        double rho_sq = du * du + dv_sq;
+        if constexpr (MODE == DISTANCE_DV_ONLY) rho_sq = dv_sq;
+        if constexpr (MODE == DISTANCE_DU_ONLY) rho_sq = du * du;
+        const int index = row_start + i;
+        const float h = heights[index];
         if (!(h > running) && !(shank_always && rho_sq > c_sq && rho_sq <= shank_sq)) continue;
         float s;
         if (rho_sq <= c_sq) {
             if (p.clearance_flag) profile_clearance_test(band, p, rho_sq, h);
-            s = p.flat_cutting_part ? static_cast<float>(w)
-                                    : tool_z_at_distance_sq(w, p.corner_z, rho_sq);
+            s = cutting_surface(p, rho_sq);
         } else {
             const int zone = outer_zone_surface(band, p, du, dv, rho_sq, h, s);
             if (zone == OUTER_END) break;
@@ -163,8 +172,27 @@ void scan_half_row(BandResult& band, int row, double dv, double row_weight, int 
             if (zone == OUTER_KEEP) continue;
         }
         running = s;
-        if (s < h) cut_node(band, p, index, i, row, du, dv, rho_sq, h, s, row_weight, row_volume,
-                            row_moment);
+        if (s < h) {
+            cut_node(band, tally, p, g, index, i, row, du, dv, rho_sq, h, s, row_weight,
+                     row_volume, row_moment);
+        }
+    }
+    write_back_tally(band, tally);
+}
+
+void scan_half_row(BandResult& band, const StampParams& p, const CutGrid& g, int row, double dv,
+                   double row_weight, int direction, double& row_volume, double& row_moment) {
+    if ((p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
+        (p.step_case == STEP_CASE_MINUS_U && direction > 0)) {
+        scan_half_row<DISTANCE_DV_ONLY>(band, p, g, row, dv, row_weight, direction, row_volume,
+                                        row_moment);
+    } else if ((p.step_case == STEP_CASE_PLUS_V && dv >= 0.0) ||
+               (p.step_case == STEP_CASE_MINUS_V && dv <= 0.0)) {
+        scan_half_row<DISTANCE_DU_ONLY>(band, p, g, row, dv, row_weight, direction, row_volume,
+                                        row_moment);
+    } else {
+        scan_half_row<DISTANCE_FULL>(band, p, g, row, dv, row_weight, direction, row_volume,
+                                     row_moment);
     }
 }
 
@@ -266,7 +294,8 @@ int begin_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_ta
     StampParams& p = stamp_params;
     p.first_row = first_row;
     p.last_row = last_row;
-    set_derived_params(p);
+    set_run_params(p);
+    set_tool_params(p);
     const std::size_t rows = static_cast<std::size_t>(last_row - first_row + 1);
     if (stamp_row_volumes.size() < rows) {
         stamp_row_volumes.resize(rows);
@@ -297,15 +326,16 @@ void finish_stamp(const BandResult* const* bands, int band_count) {
 }
 
 void cut_stamp_rows(BandResult& band, int first_row, int last_row) {
-    const StampParams& p = stamp_params;
-    const CutGrid& g = cut_grid;
+    // Local copies: nothing a cut writes can then alias the values the scan reads.
+    const StampParams p = stamp_params;
+    const CutGrid g = cut_grid;
     for (int j = first_row; j <= last_row; ++j) {
         const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 * g.cell_area : g.cell_area;
         const double dv = p.tool_point[1] - j * g.pitch;
         double volume = 0.0;
         double moment = 0.0;
-        if (p.left_flag) scan_half_row(band, j, dv, row_weight, -1, volume, moment);
-        if (p.right_flag) scan_half_row(band, j, dv, row_weight, +1, volume, moment);
+        if (p.left_flag) scan_half_row(band, p, g, j, dv, row_weight, -1, volume, moment);
+        if (p.right_flag) scan_half_row(band, p, g, j, dv, row_weight, +1, volume, moment);
         stamp_row_volumes[static_cast<std::size_t>(j - p.first_row)] = volume;
         stamp_row_moments[static_cast<std::size_t>(j - p.first_row)] = moment;
     }

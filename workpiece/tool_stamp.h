@@ -14,6 +14,12 @@
 #include "workpiece/cell_attribute.h"
 #include "workpiece/stamp_result.h"
 
+// Forms of the cutting part that the stamp evaluates without calling the profile: flat
+// (the tip height across the cutting radius), ball (one corner arc centred on the axis).
+constexpr int PROFILE_FORM_GENERAL = 0;
+constexpr int PROFILE_FORM_FLAT = 1;
+constexpr int PROFILE_FORM_BALL = 2;
+
 // The grid layers the stamp cuts (the height grid's current layers).
 struct CutGrid {
     double cell_area = 0.0;               // mm², pitch x pitch
@@ -61,9 +67,13 @@ struct StampParams {
     int watched_index = -1;       // WatchedCell index (cells + 1: none)
     int watched_exact = 0;
     float watched_height = 0.0f;
-    int flat_cutting_part = 0;    // the profile is the tip height across the cutting radius
+    int profile_form = 0;         // PROFILE_FORM_*: how the cutting part is evaluated
+    float flat_surface = 0.0f;    // mm, the tip height as the grid stores heights
+    double corner_radius_sq = 0.0;  // mm², the ball form's corner radius squared
     double tool_clearance = 0.0;  // mm
     double clearance_reach_sq = 0.0;  // mm², (cutting radius + clearance)² with the flag, else c²
+    double cutting_radius_sq = 0.0;   // mm², the current tool's
+    int node_checks = 0;          // a cut inside the cutting radius needs cut_node_checks
     RequiredValues required;      // required values at the start of the stamp
 };
 

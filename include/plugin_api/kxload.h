@@ -12,8 +12,8 @@ typedef void (*KxLoadStartPointFn)(int* has_point, double point[KX_POINT_SIZE]);
 typedef void (*KxLoadGetWorkSizeFn)(const char* path, double box_max[KX_POINT_SIZE],
                                     double origin[KX_POINT_SIZE], double* pitch);
 /* KXLOADLOADWORK: fills the grid of *nx x *ny nodes that the host allocated. */
-typedef void (*KxLoadLoadWorkFn)(const char* path, double* pitch, int* nx, int* ny,
-                                 float* heights, unsigned char* attributes, int* line_tags);
+typedef void (*KxLoadLoadWorkFn)(const char* path, double* pitch, int* nx, int* ny, float* heights,
+                                 unsigned char* attributes, int* line_tags);
 
 KX_EXTERN_C_BEGIN
 KX_EXPORT void KXLOADSUFFIX(char suffix[KX_SUFFIX_SIZE]);
@@ -23,7 +23,7 @@ KX_EXPORT void KXLOADPARAMETER(int* ok);
 KX_EXPORT void KXLOADSTARTPOINT(int* has_point, double point[KX_POINT_SIZE]);
 KX_EXPORT void KXLOADGETWORKSIZE(const char* path, double box_max[KX_POINT_SIZE],
                                  double origin[KX_POINT_SIZE], double* pitch);
-KX_EXPORT void KXLOADLOADWORK(const char* path, double* pitch, int* nx, int* ny,
-                              float* heights, unsigned char* attributes, int* line_tags);
+KX_EXPORT void KXLOADLOADWORK(const char* path, double* pitch, int* nx, int* ny, float* heights,
+                              unsigned char* attributes, int* line_tags);
 KX_EXPORT void KXLOADFREE(void);
 KX_EXTERN_C_END

@@ -11,8 +11,8 @@ typedef void (*KxNccomToolFn)(const char* text, int* type_code, float* diameter,
                               float radii[KX_TOOL_PAIR_SIZE], float* corner_offset,
                               float* corner_height, float* bottom_angle,
                               float taper[KX_TOOL_PAIR_SIZE], float widths[KX_TOOL_PAIR_SIZE],
-                              float* length, char name[KX_TOOL_NAME_SIZE], float* shift,
-                              int* pen, int* status);
+                              float* length, char name[KX_TOOL_NAME_SIZE], float* shift, int* pen,
+                              int* status);
 /* KXNCCOMTOOLLEN, KXNCCOMTOOLLENF: text, the KXREADTOOLLEN arguments, the status. */
 typedef void (*KxNccomToolLenFn)(const char* text, int* kind, float* value0, float* value1,
                                  float* value2, float extra[KX_LENGTH_EXTRA_SIZE], int* status);
@@ -41,12 +41,10 @@ KX_EXPORT void KXNCCOMTOOLLEN(const char* text, int* kind, float* value0, float*
 KX_EXPORT void KXNCCOMTOOLLENF(const char* path, int* kind, float* value0, float* value1,
                                float* value2, float extra[KX_LENGTH_EXTRA_SIZE], int* status);
 KX_EXPORT void KXNCCOMARBOR(const char* text, int* defined, int* kind, int* count,
-                            float diameters[KX_ARBOR_DIAMETERS],
-                            float lengths[KX_ARBOR_SECTIONS], int flags[KX_ARBOR_SECTIONS],
-                            int* status);
+                            float diameters[KX_ARBOR_DIAMETERS], float lengths[KX_ARBOR_SECTIONS],
+                            int flags[KX_ARBOR_SECTIONS], int* status);
 KX_EXPORT void KXNCCOMARBORF(const char* path, int* defined, int* kind, int* count,
-                             float diameters[KX_ARBOR_DIAMETERS],
-                             float lengths[KX_ARBOR_SECTIONS], int flags[KX_ARBOR_SECTIONS],
-                             int* status);
+                             float diameters[KX_ARBOR_DIAMETERS], float lengths[KX_ARBOR_SECTIONS],
+                             int flags[KX_ARBOR_SECTIONS], int* status);
 KX_EXPORT void KXNCCOMFREE(void);
 KX_EXTERN_C_END

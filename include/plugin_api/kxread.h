@@ -17,8 +17,8 @@ typedef void (*KxReadOpenFn)(const char* path);
 typedef void (*KxReadStartPointFn)(double point[KX_POINT_SIZE]);
 /* KXREADPATH: the next move; *more = 0 when there is none left (nothing else is read). */
 typedef void (*KxReadPathFn)(int* line, int* type, double start[KX_POINT_SIZE],
-                             double end[KX_POINT_SIZE], double centre[KX_POINT_SIZE],
-                             int* plane, double* feed, char text[KX_PATH_TEXT_SIZE],
+                             double end[KX_POINT_SIZE], double centre[KX_POINT_SIZE], int* plane,
+                             double* feed, char text[KX_PATH_TEXT_SIZE],
                              char text2[KX_PATH_TEXT2_SIZE], int* more);
 
 KX_EXTERN_C_BEGIN
@@ -34,9 +34,8 @@ KX_EXPORT void KXREADTOOL(int* type_code, float* diameter, float radii[KX_TOOL_P
                           float* length, char name[KX_TOOL_NAME_SIZE], float* shift, int* pen);
 KX_EXPORT void KXREADTOOLLEN(int* kind, float* value0, float* value1, float* value2,
                              float extra[KX_LENGTH_EXTRA_SIZE]);
-KX_EXPORT void KXREADARBOR(int* defined, int* kind, int* count,
-                           float diameters[KX_ARBOR_DIAMETERS], float lengths[KX_ARBOR_SECTIONS],
-                           int flags[KX_ARBOR_SECTIONS]);
+KX_EXPORT void KXREADARBOR(int* defined, int* kind, int* count, float diameters[KX_ARBOR_DIAMETERS],
+                           float lengths[KX_ARBOR_SECTIONS], int flags[KX_ARBOR_SECTIONS]);
 KX_EXPORT void KXREADSTARTPOINT(double point[KX_POINT_SIZE]);
 KX_EXPORT void KXREADPATH(int* line, int* type, double start[KX_POINT_SIZE],
                           double end[KX_POINT_SIZE], double centre[KX_POINT_SIZE], int* plane,

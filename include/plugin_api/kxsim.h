@@ -16,8 +16,8 @@ typedef void (*KxSimGetToolFn)(int* type_code, float* diameter, float radii[KX_T
                                float* length, float* shift, int* pen);
 /* KXSIMCUTWORK: cut one move; *ok > 0 go on, 0 stop, < 0 stop with that error code. */
 typedef void (*KxSimCutWorkFn)(int* line, int* type, double from[KX_POINT_SIZE],
-                               double to[KX_POINT_SIZE], double centre[KX_POINT_SIZE],
-                               int* plane, double* feed, char text[KX_PATH_TEXT_SIZE], int* ok);
+                               double to[KX_POINT_SIZE], double centre[KX_POINT_SIZE], int* plane,
+                               double* feed, char text[KX_PATH_TEXT_SIZE], int* ok);
 
 KX_EXTERN_C_BEGIN
 KX_EXPORT void KXSIMMENUITEM(const int* english_ui, char name[KX_NAME_SIZE]);
@@ -35,8 +35,8 @@ KX_EXPORT void KXSIMGETTOOL(int* type_code, float* diameter, float radii[KX_TOOL
 KX_EXPORT void KXSIMGETTOOLLEN(int* kind, float* value0, float* value1, float* value2,
                                float extra[KX_LENGTH_EXTRA_SIZE]);
 KX_EXPORT void KXSIMGETARBOR(int* defined, int* kind, int* count,
-                             float diameters[KX_ARBOR_DIAMETERS],
-                             float lengths[KX_ARBOR_SECTIONS], int flags[KX_ARBOR_SECTIONS]);
+                             float diameters[KX_ARBOR_DIAMETERS], float lengths[KX_ARBOR_SECTIONS],
+                             int flags[KX_ARBOR_SECTIONS]);
 KX_EXPORT void KXSIMCUTWORK(int* line, int* type, double from[KX_POINT_SIZE],
                             double to[KX_POINT_SIZE], double centre[KX_POINT_SIZE], int* plane,
                             double* feed, char text[KX_PATH_TEXT_SIZE], int* ok);

@@ -164,12 +164,15 @@ TEST_F(BatchDriverTest, RequestsSendTheirCommandsInOrder) {
     };
     const Case cases[] = {
         // Only the first pending operation is carried out: the offset, not the merge.
-        {"-D m.dmf -XON0.5 -XAH ref -O out.stl", {"32784(0)", "paint", "32788(1)", "32786(2)", "destroy"}, true},
+        {"-D m.dmf -XON0.5 -XAH ref -O out.stl",
+         {"32784(0)", "paint", "32788(1)", "32786(2)", "destroy"},
+         true},
         {"-D m -XR3 -O out.WRL,z", {"32784(0)", "paint", "32826(3)", "32786(6)", "destroy"}, true},
         {"-D m -XPC -O o", {"32784(0)", "paint", "32790(0)", "32786(1)", "destroy"}, true},
         {"-D m.dmf -O out.STL,b", {"32784(0)", "32786(3)", "destroy"}, true},
         {"-D(100,100,30,0,0,0) -X6 -O out.DMF prog.nc",
-         {"32784(0)", "32771(0)", "32776(0)", "32786(1)", "destroy"}, true},
+         {"32784(0)", "32771(0)", "32776(0)", "32786(1)", "destroy"},
+         true},
         {"-X4 prog.nc", {"32771(0)", "32776(0)"}, false},
         {"-X3f prog.nc", {"32771(0)", "32881(0)"}, false},
         {"-X4s2 prog.nc", {"32771(0)", "32942(0)"}, false},
@@ -224,40 +227,38 @@ TEST_F(BatchDriverTest, FailuresEndWithAnEntryAndANonZeroExitCode) {
         const char* command_line;
         std::function<void()> prepare;
         const char* log;
-        int exit_code;
     };
     const Case cases[] = {
-        {"-D missing -XR2 -O o", [] {}, "missing.DMF - The Work data does not exist.\n", 1},
-        {"-D m.dmf -XR2 -O o", [] {}, "m.dmf - The Work data could not be loaded.\n", 1},
+        {"-D missing -XR2 -O o", [] {}, "missing.DMF - The Work data does not exist.\n"},
+        {"-D m.dmf -XR2 -O o", [] {}, "m.dmf - The Work data could not be loaded.\n"},
         {"-D m.dmf -XR2 -O o",
          [] {
              script.handlers[CMD_LOAD_WORK] = makes_workpiece;
              script.handlers[CMD_ROTATE_MIRROR] = [](LParam) { batch_request.command_result = 0; };
          },
-         "m.dmf - The workpiece operation failed.\n", 1},
+         "m.dmf - The workpiece operation failed.\n"},
         {"-D m.dmf -O o.stl",
          [] {
              script.handlers[CMD_LOAD_WORK] = makes_workpiece;
              script.handlers[CMD_SAVE_WORK] = [](LParam) { batch_request.command_result = 0; };
          },
-         "m.dmf - The workpiece could not be saved.\n", 1},
+         "m.dmf - The workpiece could not be saved.\n"},
         // The run's entry is open when the save is refused: the reason ends that entry.
-        {"-X6 -O out.dmf prog.nc",
-         [] { script.handlers[CMD_RUN_RESULT] = run_starts_entry; },
-         "prog.nc - There is no workpiece to save.\n", -1},
+        {"-X6 -O out.dmf prog.nc", [] { script.handlers[CMD_RUN_RESULT] = run_starts_entry; },
+         "prog.nc - There is no workpiece to save.\n"},
         {"-X6 prog.nc",
          [] { script.handlers[CMD_RUN_RESULT] = [](LParam) { not_connected(CMD_RUN_RESULT); }; },
-         "prog.nc - This command is not available.\n", -1},
+         "prog.nc - This command is not available.\n"},
         {"-X6 prog.nc",
          [] { script.handlers[CMD_SELECT_NC] = [](LParam) { nc_modal_state.error_code = 3; }; },
-         "prog.nc - The NC data has an error.\n", -1},
+         "prog.nc - The NC data has an error.\n"},
     };
     for (const Case& c : cases) {
         reset_records();
         c.prepare();
         drive(c.command_line);
         EXPECT_EQ(read_text("kirnex.log"), std::string(STAMP) + c.log) << c.command_line;
-        EXPECT_EQ(main_window_state.exit_code, c.exit_code) << c.command_line;
+        EXPECT_EQ(main_window_state.exit_code, -1) << c.command_line;
         EXPECT_EQ(batch_driver_state.failed, 1) << c.command_line;
         EXPECT_TRUE(ended()) << c.command_line;
         EXPECT_EQ(run_log.stream, nullptr) << c.command_line;
@@ -283,8 +284,7 @@ TEST_F(BatchDriverTest, InteractiveRunKeepsTheWindowWhenTheSaveIsRefused) {
     drive("-X4 -O out.dmf prog.nc");  // the run leaves no workpiece
     EXPECT_FALSE(ended());
     EXPECT_EQ(main_window_state.exit_code, 0);
-    EXPECT_EQ(platform::recorded_call_starts_with("message_box KIRNEX | There is no workpiece"),
-              1);
+    EXPECT_EQ(platform::recorded_call_starts_with("message_box KIRNEX | There is no workpiece"), 1);
     EXPECT_FALSE(std::filesystem::exists("kirnex.log"));
 }
 

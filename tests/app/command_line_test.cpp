@@ -38,13 +38,13 @@ std::string describe(const BatchRequest& r) {
       << "report " << r.report_variant << " after " << r.report_after_run << "\n"
       << "offset " << r.offset_code << " " << r.offset_value << " merge " << r.merge_mode
       << " move " << r.move_mode << " " << r.move_vector[0] << "," << r.move_vector[1] << ","
-      << r.move_vector[2] << " rotate " << r.rotate_mode << " paint " << r.paint_mode
-      << " pen " << r.pen_strip << " modifier " << r.modifier_command << " difference "
-      << r.difference_pending << "\n"
+      << r.move_vector[2] << " rotate " << r.rotate_mode << " paint " << r.paint_mode << " pen "
+      << r.pen_strip << " modifier " << r.modifier_command << " difference " << r.difference_pending
+      << "\n"
       << "given cp " << r.control_point_given << " place " << r.window_place_given << "\n"
       << "batch " << r.batch_mode << " pending " << r.batch_pending << "\n"
-      << "pitch " << r.work_pitch << " " << r.move_pitch << " cpu " << r.ideal_processor
-      << " font " << r.pane_font_height << "\n"
+      << "pitch " << r.work_pitch << " " << r.move_pitch << " cpu " << r.ideal_processor << " font "
+      << r.pane_font_height << "\n"
       << "reverse " << r.reverse_on_load << " " << r.reverse_axis << " " << r.reverse_keep[0]
       << r.reverse_keep[1] << r.reverse_keep[2] << "\n";
     return o.str();
@@ -435,7 +435,7 @@ TEST_F(CommandLineTest, SuffixListsCompareWithoutCase) {
 }
 
 TEST_F(CommandLineTest, ProcessArgumentsKeepFileNamesWhole) {
-    const char* argv[] = {"kirnex", "-D(100, 100, 30, 0, 0, 0)", "-X6", "-O", "my out.STL,b",
+    const char* argv[] = {"kirnex",    "-D(100, 100, 30, 0, 0, 0)", "-X6", "-O", "my out.STL,b",
                           "my prog.nc"};
     const std::string text = command_line_text(6, argv);
     EXPECT_EQ(text, "-D(100, 100, 30, 0, 0, 0) -X6 -O \"my out.STL,b\" \"my prog.nc\"");

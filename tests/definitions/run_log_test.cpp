@@ -39,7 +39,8 @@ class RunLogTest : public DefinitionTestFolder {
     }
 };
 
-constexpr const char* MISSING_LINE = "2024/03/05 07:08:09：missing.nc - The NC data does not exist.\n";
+constexpr const char* MISSING_LINE =
+    "2024/03/05 07:08:09：missing.nc - The NC data does not exist.\n";
 
 TEST_F(RunLogTest, LineFormHasZeroPaddedStampAndFullWidthColon) {
     std::tm now{};
@@ -115,9 +116,8 @@ TEST_F(RunLogTest, UnwritablePathShowsWriteProtectOnlyWhenAsked) {
     EXPECT_TRUE(platform::headless_state.calls.empty());
     EXPECT_EQ(open_text_file(1, path("folder"), "", 1), nullptr);
     ASSERT_EQ(platform::headless_state.calls.size(), 1u);
-    EXPECT_EQ(platform::headless_state.calls[0].rfind("message_box " + path("folder") +
-                                                          " | Write protect | ",
-                                                      0),
+    EXPECT_EQ(platform::headless_state.calls[0].rfind(
+                  "message_box " + path("folder") + " | Write protect | ", 0),
               0u);
     english_ui = 0;
     EXPECT_EQ(open_text_file(0, path("none/sub/x.txt"), path("none/sub"), 1), nullptr);

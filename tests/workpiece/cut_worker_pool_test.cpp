@@ -128,7 +128,24 @@ protected:
 TEST_F(CutWorkerPoolTest, PooledStampsEqualSingleThreadedOnes) {
     for (const int arbor_check : {3, 1}) {
         const Outcome single = run_scenario(0, arbor_check);
+        // The scenario exercises what the bands must merge: sums, contacts with their
+        // deferred paint, extremes, cut states and required lengths.
+        int contacts = 0, touched = 0, kinds = 0;
+        for (const StampRecord& r : single.records) {
+            contacts += r.result.shank_contact;
+            touched += r.result.cut_state != CUT_STATE_CLEAR;
+            kinds += r.result.cut_kind == CUT_KIND_GENERAL;
+        }
         EXPECT_GT(single.records[0].result.removed_volume, 0.0);
+        EXPECT_GT(single.records[0].result.removed_moment, 0.0);
+        EXPECT_GT(touched, 0);
+        EXPECT_GT(kinds, 0);
+        if (arbor_check == 3) {
+            EXPECT_GT(contacts, 0);
+        } else {
+            EXPECT_GT(single.records.back().required.neck_length, 0.0);
+            EXPECT_GT(single.records.back().required.total_length_slope, 0.0);
+        }
         for (const int bands : {2, 3, 4, 8}) {
             SCOPED_TRACE(testing::Message() << "bands " << bands << " arbor_check " << arbor_check);
             expect_same(single, run_scenario(bands, arbor_check));

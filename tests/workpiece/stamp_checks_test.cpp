@@ -178,13 +178,24 @@ TEST_F(StampChecksTest, ClearanceTouchAndNearMiss) {
     EXPECT_FLOAT_EQ(height_at(100, 100), 30.0f);
     EXPECT_DOUBLE_EQ(engagement_stats.min_distance, 5.5);
 
+    // A ball with clearance 1: at rho 4 the widened tool stands 1 above its tip (the
+    // ball's own surface 2). While optimising a node up to 0.1 below it is near.
+    ball_tool(10.0);
+    current_tool.tool_clearance = 1.0;
+    cutter_geometry.cutting_radius_with_clearance = 6.0;
     check_modes.optimise = 1;
     stamp_context.move_type = STAMP_MOVE_LINEAR;
-    plunge(50.0 - 2.0, 50.0, 30.05);  // the pillar 0.05 below the tool: near
-    EXPECT_EQ(stamp_result.cut_state, CUT_STATE_NEAR);
-    EXPECT_FLOAT_EQ(height_at(100, 100), 30.0f);
-    plunge(50.0 - 2.0, 50.0, 30.2);
-    EXPECT_EQ(stamp_result.cut_state, CUT_STATE_CLEAR);
+    const struct {
+        float pillar;
+        int state;
+    } rows[] = {{21.5f, CUT_STATE_TOUCHED}, {20.95f, CUT_STATE_NEAR}, {20.8f, CUT_STATE_CLEAR}};
+    for (const auto& r : rows) {
+        height_at(100, 100) = r.pillar;
+        plunge(50.0 - 4.0, 50.0, 20.0);
+        EXPECT_EQ(stamp_result.cut_state, r.state) << r.pillar;
+        EXPECT_EQ(stamp_result.material_removed, 0);
+        EXPECT_FLOAT_EQ(height_at(100, 100), r.pillar);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "stamp_fixture.h"
 #include "workpiece/cell_range.h"
+#include "workpiece/cutter_profile.h"
 
 namespace {
 
@@ -51,6 +52,33 @@ TEST_F(ToolStampTest, BallProfileAndNodesAlreadyBelowTheTool) {
     EXPECT_FLOAT_EQ(height_at(14, 10), static_cast<float>(11.0 - std::sqrt(25.0 - 16.0)));
     EXPECT_FLOAT_EQ(height_at(13, 14), 10.0f);  // rho = 5: the ball's equator at 11, above the block
     EXPECT_FLOAT_EQ(height_at(10, 15), 10.0f);
+}
+
+TEST_F(ToolStampTest, CutHeightsAreExactlyTheProfile) {
+    // The stamp evaluates flat and ball tools itself; every tool must give exactly the
+    // profile of revolution that the sweep and the queries use.
+    for (const double r : {0.0, 5.0, 2.0}) {
+        SetUp();
+        make_block(30.0, 30.0, 10.0, 0.25);
+        cylinder_tool(r == 0.0 ? TOOL_TYPE_FLAT : (r == 5.0 ? TOOL_TYPE_BALL : TOOL_TYPE_BULL),
+                      10.0, r, 1);
+        const double u = 15.13, v = 14.9, w = 5.37;
+        plunge(u, v, w);
+        int checked = 0;
+        for (int j = 0; j < height_grid.ny; ++j) {
+            for (int i = 0; i < height_grid.nx; ++i) {
+                const double du = u - i * 0.25;
+                const double dv = v - j * 0.25;
+                const double rho_sq = du * du + dv * dv;
+                if (rho_sq > 25.0) continue;
+                const float z = tool_z_at_distance_sq(w, w + r, rho_sq);
+                if (!(z < 10.0f)) continue;
+                ASSERT_EQ(height_at(i, j), z) << r << " " << i << "," << j;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 1000) << r;
+    }
 }
 
 TEST_F(ToolStampTest, NothingHappensAboveTheBlockOrBesideTheGrid) {

@@ -1,0 +1,368 @@
+// The load command and the shared file lookup and file dialogs; see file_commands.h.
+#include "app/file_commands.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/block_definition.h"
+#include "app/main_window_state.h"
+#include "app/menu_command.h"
+#include "app/menu_marks.h"
+#include "app/pending_links.h"
+#include "app/work_paths.h"
+#include "app/workpiece_commands.h"
+#include "definitions/batch_request.h"
+#include "definitions/data_file.h"
+#include "definitions/define_settings.h"
+#include "definitions/run_log.h"
+#include "definitions/settings_records.h"
+#include "definitions/tool_selection.h"
+#include "definitions/tool_table.h"
+#include "nc/modal_state.h"
+#include "platform/shell/menus.h"
+#include "platform/shell/message_ids.h"
+#include "platform/switches.h"
+#include "platform/system.h"
+#include "workpiece/dmf_file.h"
+#include "workpiece/dmf_reader.h"
+#include "workpiece/file_utils.h"
+#include "workpiece/grid_config.h"
+#include "workpiece/height_grid.h"
+#include "workpiece/model_rotation.h"
+
+WorkFileDialogs work_file_dialogs;
+
+namespace {
+
+using platform::FileFilter;
+
+bool readable_file(const std::string& path) {
+    if (path.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) return false;
+    struct stat info {};
+    const bool folder = fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode);
+    std::fclose(f);
+    return !folder;
+}
+
+bool holds_folder(const std::string& name) {
+    return to_slash_path(name).find('/') != std::string::npos;
+}
+
+// 1 when resolve_data_file's answer for name is the program folder's copy that it gives
+// when neither the kind's folder nor the current folder holds the file.
+bool only_program_fallback(const std::string& folder, const std::string& name,
+                           const std::string& resolved) {
+    if (holds_folder(name)) return false;
+    const std::string file = to_slash_path(name);
+    if (resolved != join_path(platform::program_folder(), file)) return false;
+    std::error_code error;
+    const std::string here = std::filesystem::absolute(file, error).lexically_normal().string();
+    return !readable_file(join_path(to_slash_path(folder), file)) &&
+           (error || !readable_file(here));
+}
+
+bool suffix_is(const std::string& name, const char* suffix) {
+    const std::string upper_suffix = suffix;
+    if (name.size() < upper_suffix.size()) return false;
+    for (std::size_t i = 0; i < upper_suffix.size(); ++i) {
+        const unsigned char a =
+            static_cast<unsigned char>(name[name.size() - upper_suffix.size() + i]);
+        if (std::toupper(a) != static_cast<unsigned char>(upper_suffix[i])) return false;
+    }
+    return true;
+}
+
+bool operation_pending() {
+    const BatchRequest& r = batch_request;
+    return r.offset_code || r.merge_mode || r.move_mode || r.rotate_mode || r.paint_mode ||
+           r.pen_strip || r.modifier_command || r.difference_pending;
+}
+
+// The failure of a stored name that is found nowhere.
+void report_missing_workpiece(platform::WindowId window, const std::string& name) {
+    const BatchRequest& r = batch_request;
+    if (r.run_mode >= 5 || operation_pending()) {
+        write_run_log_entry(name, ui_text(" - The Work data does not exist.",
+                                          " - 被切削材データが存在しません"));
+    } else {
+        show_work_message(window, ui_text("The Work data does not exist.", "被切削材データが存在しません"),
+                          name);
+    }
+}
+
+// What the command ends with: the flags cleared and the outcome for the batch driver.
+void end_load(int result) {
+    main_window_state.file_given = 0;
+    batch_request.command_result = result;
+}
+
+// The reference shape that goes with a load chosen in the dialog: a tilted load forgets
+// it; a plain load makes the loaded file the reference shape, unless the settings named
+// their own.
+void take_reference_for_load(int tilt) {
+    if (tilt) {
+        free_basic_model_grid();
+        reference_models.reference_path.clear();
+        platform::enable_menu_item(main_window_state.main_menu, CMD_DIFFERENCE_PAINT,
+                                   platform::MenuBy::command, false);
+        return;
+    }
+    if (settings.dmf.basic_model_named) return;
+    reference_models.reference_path = work_file_paths.workpiece_path;
+    free_basic_model_grid();
+}
+
+// Reads a workpiece file (plain or compressed) into the grid. Returns DMF_READ_OK, or a
+// DMF_READ_* failure whose message has been shown.
+int read_workpiece_file(platform::WindowId window, const std::string& path) {
+    work_file_paths.read_path = path;
+    if (suffix_is(path, ".DMFZ") && readable_file(path) && !is_compressed_dmf(path)) {
+        show_work_message(window, "Broken Data?", "Warning");
+        model_rotation.tilt_on_load = 0;
+        return DMF_READ_BROKEN;
+    }
+    const int result = load_dmf_workpiece(path);
+    if (result == DMF_READ_OK) return result;
+    show_work_message(window, dmf_stream.message.text, dmf_stream.message.caption);
+    if (height_grid.state == MODEL_STATE_NONE) repaint_main_window(window);
+    return result;
+}
+
+// The values that follow a loaded file's pitch: the work pitch shown in the pitch dialog,
+// a proportional move pitch, and the cutting geometry.
+void take_loaded_pitch() {
+    GridConfig& c = grid_config;
+    c.work_pitch = height_grid.pitch;
+    c.configured_pitch = height_grid.pitch;
+    if (c.auto_move_pitch) c.move_pitch = height_grid.pitch * c.move_pitch_factor;
+    select_tool(tool_table.current_tool_number, 0, c.work_pitch);
+}
+
+// After a model is in the grid: control point, backup, filters, offsets, the view.
+void finish_model_load(platform::WindowId window, int type, const std::string& path) {
+    if (type < MODEL_TYPE_LOADER_FIRST && !batch_request.control_point_given)
+        place_control_point(define_settings.new_control_point);
+    height_grid.allocated = 1;
+    backup_model();
+    if (type == MODEL_TYPE_DMF && settings.dmf.bottom_filter) clamp_grid_to_bottom();
+    reset_work_offset();
+    enable_workpiece_menus(main_window_state.main_menu);
+    show_new_workpiece(window);
+    play_work_sound("workset.wav");
+    refresh_marks_and_title(window);
+    work_file_paths.model_type = type;
+    work_file_paths.picture_name = path.empty() ? std::string() : file_name_of(path, 0);
+}
+
+// Finds the stored workpiece name; returns 1 with the path to read in work_file_paths.
+int take_stored_workpiece_name(platform::WindowId window) {
+    const std::string name = work_file_paths.workpiece_path;
+    std::string found;
+    const int where = locate_data_file(settings.dmf.workpiece_dir, name, nullptr, found);
+    if (where == DATA_FILE_MISSING) {
+        report_missing_workpiece(window, name);
+        return 0;
+    }
+    if (where == DATA_FILE_PROGRAM_SIDE && !accept_program_side_file(window)) return 0;
+    work_file_paths.workpiece_path = found;
+    return 1;
+}
+
+// Reads the model named in work_file_paths (or makes the block of block_box when the
+// name is empty). Returns 1, or the failure's code (0 or below).
+int load_named_model(platform::WindowId window) {
+    const std::string path = work_file_paths.workpiece_path;
+    if (path.empty()) {
+        const int laid_out = lay_out_new_block();
+        if (laid_out != BLOCK_LAID_OUT) {
+            report_memory_over(window);
+            return laid_out;
+        }
+        finish_model_load(window, MODEL_TYPE_NONE, path);
+        return 1;
+    }
+    const int type = model_type_of_name(path);
+    if (type != MODEL_TYPE_DMF) {
+        show_work_message(window, ui_text("This kind of model cannot be loaded.",
+                                          "この形式のモデルは読み込めません"),
+                          "Data error");
+        model_rotation.tilt_on_load = 0;
+        return DMF_READ_BROKEN;
+    }
+    const int result = read_workpiece_file(window, path);
+    if (result != DMF_READ_OK) return result;
+    take_loaded_pitch();
+    finish_model_load(window, type, path);
+    return 1;
+}
+
+std::vector<FileFilter> workpiece_open_filters() {
+    if (english_ui)
+        return {{"DMF(*.DMF)", "*.DMF"},
+                {"STL Format(*.STL)", "*.STL"},
+                {"MODEL(*.DMF;*.STL)", "*.DMF;*.STL"}};
+    return {{"DMFﾌｧｲﾙ(*.DMF)", "*.DMF"},
+            {"STLﾌｫｰﾏｯﾄ(*.STL)", "*.STL"},
+            {"形状ﾌｧｲﾙ(*.DMF;*.STL)", "*.DMF;*.STL"}};
+}
+
+std::vector<FileFilter> workpiece_save_filters() {
+    if (english_ui)
+        return {{"DMF(*.DMF)", "*.DMF"},
+                {"STL Format/Text(*.STL)", "*.STL"},
+                {"STL Format/Binary/Intel(*.STL)", "*.STL"},
+                {"STL Format/Binary/Motolora系(*.STL)", "*.STL"},
+                {"VRML2.0/Facet(*.WRL)", "*.WRL"},
+                {"VRML2.0/Points(*.WRL)", "*.WRL"}};
+    return {{"被切削材定義ﾌｧｲﾙ(*.DMF)", "*.DMF"},
+            {"STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "*.STL"},
+            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "*.STL"},
+            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "*.STL"},
+            {"VRML2.0/多面体出力(*.WRL)", "*.WRL"},
+            {"VRML2.0/格子点出力(*.WRL)", "*.WRL"}};
+}
+
+int clamp_filter(int index, std::size_t count) {
+    return index >= 1 && index <= static_cast<int>(count) ? index : 1;
+}
+
+}  // namespace
+
+void reset_work_file_dialogs() {
+    work_file_dialogs = WorkFileDialogs{};
+}
+
+int locate_data_file(const std::string& folder, const std::string& name,
+                     const char* extra_suffix, std::string& found) {
+    if (name.empty()) return DATA_FILE_MISSING;
+    std::vector<std::string> names{name};
+    if (extra_suffix != nullptr) names.push_back(name + extra_suffix);
+    for (const std::string& n : names) {
+        const std::string resolved = resolve_data_file(folder, n);
+        if (readable_file(resolved) && !only_program_fallback(folder, n, resolved)) {
+            found = resolved;
+            return DATA_FILE_FOUND;
+        }
+    }
+    if (holds_folder(name)) return DATA_FILE_MISSING;
+    for (const std::string& n : names) {
+        const std::string program_side = join_path(platform::program_folder(), to_slash_path(n));
+        if (readable_file(program_side)) {
+            found = program_side;
+            return DATA_FILE_PROGRAM_SIDE;
+        }
+    }
+    return DATA_FILE_MISSING;
+}
+
+int accept_program_side_file(platform::WindowId window) {
+    return ask_work_question(window,
+                             ui_text("Is the one of the program side folder acceptable?",
+                                     "プログラム側ディレクトリのものでもよいですか？"),
+                             "KIRNEX2000");
+}
+
+int choose_workpiece_file(platform::WindowId window, int tilt, std::string& path) {
+    platform::FileDialogRequest request;
+    request.owner = window;
+    request.title = ui_text("DMF", "被切削材定義ファイル");
+    request.filters = workpiece_open_filters();
+    request.filter_index = clamp_filter(work_file_dialogs.workpiece_open_filter, request.filters.size());
+    request.folder = settings.dmf.dialog_dir;
+    if (tilt) request.ok_label = ui_text("&GO", "これを振る");
+    platform::FileDialogResult result;
+    if (!platform::choose_file(request, result)) return 0;
+    path = result.path;
+    settings.dmf.dialog_dir = result.folder;
+    work_file_dialogs.workpiece_open_filter = result.filter_index;
+    return 1;
+}
+
+int choose_workpiece_save_file(platform::WindowId window, const std::string& name,
+                               std::string& path, int& type) {
+    platform::FileDialogRequest request;
+    request.owner = window;
+    request.save = true;
+    request.must_exist = false;
+    request.title = ui_text("Save Work", "形状データを保存");
+    request.filters = workpiece_save_filters();
+    request.filter_index = clamp_filter(work_file_dialogs.workpiece_save_filter, request.filters.size());
+    request.folder = settings.dmf.dialog_dir;
+    request.file_name = name;
+    platform::FileDialogResult result;
+    if (!platform::choose_file(request, result)) return 0;
+    path = result.path;
+    settings.dmf.dialog_dir = result.folder;
+    work_file_dialogs.workpiece_save_filter = result.filter_index;
+    type = result.filter_index;
+    return 1;
+}
+
+int choose_nc_program_file(platform::WindowId window, const std::string& pattern,
+                           std::string& path) {
+    platform::FileDialogRequest request;
+    request.owner = window;
+    request.title = ui_text("NC DATA FILE", "NCデータファイル");
+    const std::string user = ui_text("user specified files", "ユーザー指定");
+    request.filters.push_back({user + "(" + pattern + ")", pattern});
+    if (english_ui) {
+        request.filters.push_back({"NC-File(*.NC)", "*.NC"});
+        request.filters.push_back({"All(*.*)", "*"});
+    } else {
+        request.filters.push_back({"NCファイル(*.NC)", "*.NC"});
+        request.filters.push_back({"すべてのﾌｧｲﾙ(*.*)", "*"});
+    }
+    request.filter_index = clamp_filter(work_file_dialogs.nc_filter, request.filters.size());
+    request.folder = work_file_dialogs.nc_folder.empty() ? settings.folders.nc_dir
+                                                         : work_file_dialogs.nc_folder;
+    platform::FileDialogResult result;
+    if (!platform::choose_file(request, result)) return 0;
+    path = result.path;
+    work_file_dialogs.nc_folder = result.folder;
+    work_file_dialogs.nc_filter = result.filter_index;
+    return 1;
+}
+
+int ask_load_tilt(platform::WindowId) {
+    return 1;
+}
+
+int model_type_of_name(const std::string& path) {
+    if (suffix_is(path, ".DMF") || suffix_is(path, ".DMFZ")) return MODEL_TYPE_DMF;
+    if (suffix_is(path, ".DME")) return MODEL_TYPE_DME;
+    return MODEL_TYPE_STL;
+}
+
+void load_work_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
+    const int tilt = platform::lo_word(wparam) == static_cast<unsigned>(CMD_LOAD_WORK_ROTARY);
+    if (tilt) model_rotation.tilt_on_load = 1;
+    const bool stored = main_window_state.file_given || batch_request.model_given;
+    const std::string previous = work_file_paths.workpiece_path;
+    if (!stored) {
+        std::string chosen;
+        if (!choose_workpiece_file(window, tilt, chosen) || (tilt && !ask_load_tilt(window))) {
+            if (tilt) model_rotation.tilt_on_load = 0;
+            repaint_main_window(window);
+            refresh_marks_and_title(window);
+            return;
+        }
+        work_file_paths.workpiece_path = chosen;
+        take_reference_for_load(tilt);
+    } else if (!work_file_paths.workpiece_path.empty() && !take_stored_workpiece_name(window)) {
+        model_rotation.tilt_on_load = 0;
+        end_load(DMF_READ_CANNOT_OPEN);
+        return;
+    }
+    pending::set_wait_cursor(window);
+    const int result = load_named_model(window);
+    model_rotation.tilt_on_load = 0;
+    if (result != 1 && workpiece_exists()) work_file_paths.workpiece_path = previous;
+    end_load(result);
+    pending::set_default_cursor(window);
+}

@@ -1,0 +1,207 @@
+// The NC selection commands; see nc_select_command.h.
+#include "app/nc_select_command.h"
+
+#include <string>
+
+#include "app/block_definition.h"
+#include "app/file_commands.h"
+#include "app/main_title.h"
+#include "app/main_window.h"
+#include "app/main_window_state.h"
+#include "app/menu_command.h"
+#include "app/menu_marks.h"
+#include "app/pending_links.h"
+#include "app/work_paths.h"
+#include "app/workpiece_commands.h"
+#include "definitions/batch_request.h"
+#include "definitions/define_settings.h"
+#include "definitions/plugin_tool_state.h"
+#include "definitions/run_log.h"
+#include "definitions/settings_records.h"
+#include "definitions/settings_values.h"
+#include "definitions/tool_table.h"
+#include "definitions/ttl_reader.h"
+#include "nc/modal_state.h"
+#include "nc/nc_source.h"
+#include "nc/program_statistics.h"
+#include "nc/subprogram_scan.h"
+#include "platform/shell/menus.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
+#include "platform/shell/windows.h"
+#include "platform/switches.h"
+#include "workpiece/height_grid.h"
+
+NcSelection nc_selection;
+
+namespace {
+
+constexpr const char* CAPTION = "KIRNEX2000";
+
+// The commands a selected program makes available.
+constexpr MenuCommand PROGRAM_COMMANDS[] = {
+    CMD_REPORT,    CMD_EDIT_NC,   CMD_RUN_REAL,  CMD_RUN_SKIP,    CMD_RUN_RESULT,
+    CMD_TIP_PATH,  CMD_COMMAND_PATH, CMD_FAST_SKIP, CMD_FAST_RESULT, CMD_RUN_OPTIMIZE,
+};
+
+// A stored name that is found nowhere (or whose program-folder copy was declined): the NC
+// error, the report, and the end of a batch run that cannot go on without it.
+void fail_missing_program(platform::WindowId window, const std::string& name, bool report) {
+    BatchRequest& r = batch_request;
+    nc_modal_state.error_code = NC_ERROR_PROGRAM_MISSING;
+    if (report) {
+        if (r.run_mode >= 5 || r.report_variant >= 5) {
+            write_run_log_entry(name, ui_text(" - The NC data does not exist.",
+                                              " - NCデータが存在しません"));
+            request_main_window_close(window);
+        } else {
+            show_work_message(window, ui_text("The NC data does not exist.", "NCデータが存在しません"),
+                              name);
+        }
+    }
+    main_window_state.file_given = 0;
+    r.run_mode = -1;
+}
+
+// Looks up the stored name; returns 1 with nc_source.nc_path set.
+int take_stored_program(platform::WindowId window, const std::string& name) {
+    std::string found;
+    const int where = locate_data_file(settings.folders.nc_dir, name, ".NC", found);
+    if (where == DATA_FILE_MISSING) {
+        fail_missing_program(window, name, true);
+        return 0;
+    }
+    if (where == DATA_FILE_PROGRAM_SIDE && !accept_program_side_file(window)) {
+        fail_missing_program(window, name, false);
+        return 0;
+    }
+    set_nc_path(found);
+    nc_modal_state.error_code = 0;
+    if (main_window_state.file_given && !batch_mode) platform::set_foreground_window(window);
+    return 1;
+}
+
+// Tools that the previous program brought through plug-ins give way to the tool file.
+void drop_program_tools() {
+    PluginToolState& p = plugin_tool_state;
+    p.file_tool_loaded = 0;
+    if (!p.plugin_tool_active) return;
+    p.plugin_tool_active = 0;
+    if (is_tool_slot(0)) {
+        tool_table.tool_arbors[0] = ArborProfile{};
+        tool_table.tool_lengths[0] = ToolLength{};
+    }
+    read_ttl_file();
+}
+
+void enable_program_commands() {
+    for (MenuCommand id : PROGRAM_COMMANDS) {
+        platform::enable_menu_item(main_window_state.main_menu, id, platform::MenuBy::command, true);
+    }
+}
+
+// Steps 9 and 10 of the selection: whether the workpiece is defined from the program.
+bool should_define_workpiece(platform::WindowId window, MenuCommand id) {
+    const BatchRequest& r = batch_request;
+    const bool interactive = r.run_mode < 1 && r.report_variant == 0;
+    bool define = false;
+    if (interactive) {
+        const bool has_work = workpiece_exists() != 0;
+        if (id == CMD_SELECT_NC) {
+            if (!has_work) {
+                define = ask_work_question(window, ui_text("Is the most suitable work set?",
+                                                           "最適な被切削材をセットしますか？"),
+                                           CAPTION) != 0;
+                if (!define)
+                    show_work_message(window, ui_text("Please Load Work.", "被切削材をLOADして下さい"),
+                                      CAPTION);
+            } else if (nc_selection.nc_ready == NC_SELECTED_AGAIN) {
+                clear_line_number_layer();
+            }
+        } else if (has_work) {
+            define = ask_work_question(window, ui_text("Do you update the work?",
+                                                       "被切削材を更新してよいですね？"),
+                                       CAPTION) != 0;
+            if (define) work_file_paths.workpiece_path.clear();
+        } else {
+            define = true;
+        }
+    }
+    if (batch_mode && r.nc_given && r.block_given) define = true;
+    if (r.run_mode >= 1) define = true;
+    return define;
+}
+
+}  // namespace
+
+void reset_nc_selection() {
+    nc_selection = NcSelection{};
+}
+
+int run_data_check_prescan() {
+    return 0;
+}
+
+int define_work_from_program(platform::WindowId window) {
+    if (batch_request.run_mode == 1) batch_request.run_mode = -1;
+    pending::set_wait_cursor(window);
+    enable_workpiece_menus(main_window_state.main_menu);
+    BlockBox box;
+    const bool scanned = run_data_check_prescan() != 0;
+    if (scanned) {
+        remember_start_position();
+        reset_work_offset();
+    }
+    if (!scanned || nc_modal_state.error_code > 0 ||
+        !program_block_from_extents(program_statistics, define_settings.work_margin, box)) {
+        pending::set_default_cursor(window);
+        return 0;
+    }
+    block_box = box;
+    if (lay_out_new_block() != BLOCK_LAID_OUT) {
+        report_memory_over(window);
+        pending::set_default_cursor(window);
+        return 0;
+    }
+    backup_model();
+    show_new_workpiece(window);
+    play_work_sound("workset.wav");
+    refresh_marks_and_title(window);
+    pending::set_default_cursor(window);
+    return 1;
+}
+
+void select_nc_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
+    const MenuCommand id = static_cast<MenuCommand>(platform::lo_word(wparam));
+    const BatchRequest& r = batch_request;
+    bool chosen = true;
+    if (r.nc_given || main_window_state.file_given) {
+        const std::string name = r.nc_given ? r.nc_file : nc_source.nc_path;
+        if (!take_stored_program(window, name)) return;
+    } else {
+        const std::string pattern = settings_text("NCdata", "Target_NCfile", "*.NC");
+        std::string path;
+        chosen = choose_nc_program_file(window, pattern, path) != 0;
+        if (chosen) {
+            set_nc_path(path);
+            nc_modal_state.error_code = 0;
+        }
+    }
+    reset_nc_line_counters();
+    drop_program_tools();
+    if (!chosen) return;
+
+    enable_program_commands();
+    nc_selection.nc_ready = nc_selection.nc_ready == NC_NOT_SELECTED ? NC_SELECTED_FIRST
+                                                                     : NC_SELECTED_AGAIN;
+    main_window_state.file_given = 0;
+    if (!batch_mode && window != 0) update_main_title(window);
+    build_subprogram_index();
+
+    const bool workpiece_given =
+        r.model_given || r.control_point_given || main_window_state.dropping;
+    if (!workpiece_given && should_define_workpiece(window, id)) define_work_from_program(window);
+    if (!batch_mode && settings.exec_editor.select_open && window != 0)
+        platform::send_message(window, platform::WM_COMMAND,
+                               static_cast<platform::WParam>(CMD_EDIT_NC), 0);
+}

@@ -1,0 +1,82 @@
+// The command table and the dispatcher: every id reaches its row, unknown ids go to the
+// default procedure, the notification code is ignored, and exit closes the window.
+#include "app/command_table.h"
+
+#include <set>
+
+#include "app_test_fixture.h"
+#include "platform/shell/menus.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
+#include "platform/shell/windows.h"
+#include "resources/main_menu.h"
+
+namespace {
+
+class CommandTableTest : public ShellTest {};
+
+TEST_F(CommandTableTest, TableIsSortedWithOneRowPerIdAndNamed) {
+    for (std::size_t i = 1; i < COMMAND_TABLE_SIZE; ++i) {
+        EXPECT_LT(COMMAND_TABLE[i - 1].id, COMMAND_TABLE[i].id) << COMMAND_TABLE[i].name;
+    }
+    for (std::size_t i = 0; i < COMMAND_TABLE_SIZE; ++i) {
+        const CommandRow& r = COMMAND_TABLE[i];
+        EXPECT_EQ(find_command_row(r.id), &r);
+        EXPECT_EQ(std::string(r.name).rfind("CMD_", 0), 0u);
+        EXPECT_TRUE(r.handler != nullptr || r.waits_for != nullptr) << r.name;
+    }
+}
+
+TEST_F(CommandTableTest, EveryMenuAndMouseToolCommandHasARow) {
+    for (std::size_t i = 0; i < MAIN_MENU_ROW_COUNT; ++i) {
+        const platform::MenuRow& r = MAIN_MENU_ROWS[i];
+        if (r.kind == platform::MenuRowKind::item) {
+            EXPECT_NE(find_command_row(r.id), nullptr) << r.id;
+        }
+    }
+    for (const MouseToolMenuRow& r : MOUSE_TOOL_MENU_ROWS) {
+        EXPECT_NE(find_command_row(r.command), nullptr) << r.command;
+    }
+    for (int i = 0; i < PLUGIN_MENU_SLOTS; ++i) {
+        EXPECT_NE(find_command_row(CMD_MODIFY_PLUGIN_1 + i), nullptr);
+        EXPECT_NE(find_command_row(CMD_SIM_PLUGIN_1 + i), nullptr);
+    }
+    EXPECT_NE(find_command_row(CMD_NCCOM_TOGGLE), nullptr);
+}
+
+TEST_F(CommandTableTest, EachIdReachesItsRowAndTheHighWordIsIgnored) {
+    platform::WindowId w = make_main_window();
+    ASSERT_NE(w, 0u);
+    for (std::size_t i = 0; i < COMMAND_TABLE_SIZE; ++i) {
+        const CommandRow& r = COMMAND_TABLE[i];
+        if (r.id == CMD_EXIT) continue;
+        platform::send_message(w, platform::WM_COMMAND, platform::make_wparam(r.id, 1), 0);
+        EXPECT_EQ(command_dispatch_state.last_command, r.id);
+        EXPECT_EQ(command_dispatch_state.last_row, &r);
+        EXPECT_EQ(command_dispatch_state.last_not_connected, r.handler ? 0 : 1);
+    }
+    EXPECT_EQ(command_dispatch_state.unknown_count, 0);
+    EXPECT_TRUE(platform::is_window(w));
+}
+
+TEST_F(CommandTableTest, UnknownIdGoesToTheDefaultProcedure) {
+    platform::WindowId w = make_main_window();
+    platform::send_message(w, platform::WM_COMMAND, CMD_SOUND, 0);
+    const int unknown[] = {32944, 0, 1, 32780, 65535};
+    for (int id : unknown) {
+        platform::send_message(w, platform::WM_COMMAND, platform::make_wparam(id, 0), 0);
+    }
+    EXPECT_EQ(command_dispatch_state.unknown_count, 5);
+    EXPECT_EQ(command_dispatch_state.last_command, CMD_SOUND);
+    EXPECT_TRUE(platform::is_window(w));
+}
+
+TEST_F(CommandTableTest, ExitDestroysTheWindowAndEndsTheLoop) {
+    platform::WindowId w = make_main_window();
+    platform::send_message(w, platform::WM_COMMAND, CMD_EXIT, 0);
+    EXPECT_FALSE(platform::is_window(w));
+    EXPECT_TRUE(platform::message_state.quit_posted);
+    EXPECT_EQ(platform::message_state.quit_code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Dropped files: the six passes, their order, the Ctrl reference shape and the refusal
+// inside long work.
+#include "app/dropped_files.h"
+
+#include <vector>
+
+#include "app_test_fixture.h"
+#include "platform/shell/drop_files.h"
+#include "platform/shell/keys.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/windows.h"
+
+namespace {
+
+std::vector<int> sent_commands;
+std::vector<int> file_given_at_send;
+
+platform::LResult recording_proc(platform::WindowId, unsigned message, platform::WParam wparam,
+                                 platform::LParam) {
+    if (message == platform::WM_COMMAND) {
+        sent_commands.push_back(static_cast<int>(platform::lo_word(wparam)));
+        file_given_at_send.push_back(main_window_state.file_given);
+    }
+    return 0;
+}
+
+class DroppedFilesTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        sent_commands.clear();
+        file_given_at_send.clear();
+        platform::WindowCreate c;
+        c.proc = recording_proc;
+        c.accepts_files = true;
+        window_ = platform::create_window(c);
+    }
+    void drop(const std::vector<std::string>& names) {
+        platform::WParam handle = platform::drop_files_on(window_, names);
+        ASSERT_NE(handle, 0u);
+        handle_dropped_files(window_, handle);
+        EXPECT_EQ(platform::drop_file_count(handle), 0);  // the drop is finished
+    }
+    platform::WindowId window_ = 0;
+};
+
+TEST_F(DroppedFilesTest, SetIsAppliedMachineToolWorkpieceProgram) {
+    drop({"part.nc", "t.TTL", "b.DMF", "m.mtl"});
+    EXPECT_EQ(sent_commands,
+              (std::vector<int>{CMD_SELECT_MTL, CMD_SELECT_TTL, CMD_LOAD_WORK, CMD_SELECT_NC}));
+    EXPECT_EQ(file_given_at_send, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(definition_files.machine.name, "m.mtl");
+    EXPECT_EQ(definition_files.tool.name, "t.TTL");
+    EXPECT_EQ(work_file_paths.workpiece_path, "b.DMF");
+    EXPECT_EQ(nc_source.nc_path, "part.nc");
+    EXPECT_EQ(main_window_state.dropping, 0);
+}
+
+TEST_F(DroppedFilesTest, EachPassTakesOnlyTheFirstMatch) {
+    drop({"a.nc", "B.CTL", "second.nc", "c.ctl", "x.stl", "y.dmfz"});
+    EXPECT_EQ(sent_commands, (std::vector<int>{CMD_SELECT_CTL, CMD_LOAD_WORK, CMD_SELECT_NC}));
+    EXPECT_EQ(nc_source.nc_path, "a.nc");
+    EXPECT_EQ(definition_files.controller.name, "B.CTL");
+    EXPECT_EQ(work_file_paths.workpiece_path, "x.stl");
+}
+
+TEST_F(DroppedFilesTest, CtrlMakesAModelTheReferenceShapeOnlyWithAWorkpiece) {
+    platform::set_key_down(platform::VK_CONTROL, true);
+    drop({"ref.STL"});
+    EXPECT_TRUE(sent_commands.empty());  // no workpiece: ignored
+    EXPECT_TRUE(reference_models.reference_path.empty());
+    height_grid.state = MODEL_STATE_UNCUT;
+    drop({"ref.STL"});
+    EXPECT_EQ(sent_commands, (std::vector<int>{CMD_REFERENCE_SHAPE}));
+    EXPECT_EQ(reference_models.reference_path, "ref.STL");
+    EXPECT_TRUE(work_file_paths.workpiece_path.empty());
+}
+
+TEST_F(DroppedFilesTest, SuffixesCompareWithoutCase) {
+    EXPECT_TRUE(has_suffix_nocase("A.DmFz", ".DMFZ"));
+    EXPECT_TRUE(has_suffix_nocase("link.LNK", ".lnk"));
+    EXPECT_FALSE(has_suffix_nocase("DMF", ".DMF"));
+    EXPECT_FALSE(has_suffix_nocase("a.dmf.bak", ".DMF"));
+}
+
+TEST_F(DroppedFilesTest, RefusedWhileLongWorkPumps) {
+    pump_state.dispatch_depth = 1;
+    platform::WParam handle = platform::drop_files_on(window_, {"part.nc", "m.mtl"});
+    handle_dropped_files(window_, handle);
+    EXPECT_TRUE(sent_commands.empty());
+    EXPECT_TRUE(definition_files.machine.name.empty());
+    EXPECT_EQ(platform::drop_file_count(handle), 0);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// Loading the workpiece on the headless shell, called directly: the lookup of a stored
+// name (its folder, the current folder, ".NC" appended, the program folder after a
+// question), the block of the command line, workpiece files from the dialog and from
+// stored names, and every failure: reported, never success, the old workpiece kept.
+#include "app/file_commands.h"
+
+#include <fstream>
+
+#include "app/block_definition.h"
+#include "app/workpiece_commands.h"
+#include "app_test_fixture.h"
+#include "definitions/run_log.h"
+#include "definitions/settings_records.h"
+#include "nc/modal_state.h"
+#include "platform/shell/message_ids.h"
+#include "workpiece/dmf_file.h"
+#include "workpiece/dmf_writer.h"
+#include "workpiece/grid_config.h"
+#include "workpiece/machine_position.h"
+#include "workpiece/model_rotation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileCommandsTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        reset_modal_state();
+        reset_dmf_file();
+        reset_model_rotation();
+        reset_run_log();
+        reset_work_file_dialogs();
+        machine_position = MachinePosition{};
+        grid_config = GridConfig{};
+        english_ui = 1;
+        fs::create_directories("program");
+        fs::create_directories("work");
+        saved_program_folder_ = platform::system_state.program_folder;
+        platform::system_state.program_folder = (folder_ / "program").string();
+        settings.dmf.workpiece_dir = "work";
+    }
+    void TearDown() override {
+        platform::system_state.program_folder = saved_program_folder_;
+        reset_dmf_file();
+        reset_run_log();
+        reset_model_rotation();
+        machine_position = MachinePosition{};
+        ShellTest::TearDown();
+    }
+    // Writes a 6 x 4 workpiece file with one cut node (2, 1) at 4.5 and bottom 1.
+    static void write_workpiece(const std::string& path) {
+        block_box.min_corner = Vec3{100.0, 200.0, 1.0};
+        block_box.max_corner = Vec3{102.5, 201.5, 9.0};
+        grid_config.configured_pitch = 0.5;
+        ASSERT_EQ(lay_out_new_block(), BLOCK_LAID_OUT);
+        height_grid.heights[1 * height_grid.nx + 2] = 4.5f;
+        height_grid.state = MODEL_STATE_CUT;
+        ASSERT_EQ(save_dmf_workpiece(path), DMF_SAVE_OK);
+        reset_height_grid();
+        grid_config = GridConfig{};
+    }
+    // A 3 x 3 block held as the current workpiece.
+    static void hold_small_block() {
+        block_box.min_corner = Vec3{0.0, 0.0, 0.0};
+        block_box.max_corner = Vec3{2.0, 2.0, 3.0};
+        ASSERT_EQ(lay_out_new_block(), BLOCK_LAID_OUT);
+    }
+    static void load_stored(const std::string& name, MenuCommand id = CMD_LOAD_WORK) {
+        work_file_paths.workpiece_path = name;
+        main_window_state.file_given = 1;
+        batch_request.command_result = COMMAND_RESULT_NONE;
+        load_work_command(0, static_cast<platform::WParam>(id), 0);
+    }
+    static bool recorded(const std::string& prefix) {
+        return platform::recorded_call_starts_with(prefix) != 0;
+    }
+    std::string saved_program_folder_;
+};
+
+TEST_F(FileCommandsTest, StoredNamesAreFoundWhereTheyLie) {
+    std::ofstream("work/a.nc") << "x";
+    std::ofstream("b.nc") << "x";
+    std::ofstream("work/c.NC") << "x";
+    std::ofstream("program/d.nc") << "x";
+    std::ofstream("program/e.NC") << "x";
+    fs::create_directories("work/f.nc");  // a folder is no file
+    struct Case {
+        const char* name;
+        int where;
+        std::string found;
+    };
+    const std::string program = (folder_ / "program").string();
+    const Case cases[] = {
+        {"a.nc", DATA_FILE_FOUND, "work/a.nc"},
+        {"b.nc", DATA_FILE_FOUND, (folder_ / "b.nc").string()},
+        {"c", DATA_FILE_FOUND, "work/c.NC"},
+        {"d.nc", DATA_FILE_PROGRAM_SIDE, program + "/d.nc"},
+        {"e", DATA_FILE_PROGRAM_SIDE, program + "/e.NC"},
+        {"f.nc", DATA_FILE_MISSING, ""},
+        {"sub/d.nc", DATA_FILE_MISSING, ""},  // a name with a folder is not looked for elsewhere
+        {"", DATA_FILE_MISSING, ""},
+    };
+    for (const Case& c : cases) {
+        std::string found;
+        EXPECT_EQ(locate_data_file("work", c.name, ".NC", found), c.where) << c.name;
+        if (c.where != DATA_FILE_MISSING) EXPECT_EQ(found, c.found) << c.name;
+    }
+    std::string found;
+    EXPECT_EQ(locate_data_file("work", "c", nullptr, found), DATA_FILE_MISSING);
+    // When the kind's folder is the program folder, its file is no program-side copy.
+    EXPECT_EQ(locate_data_file(program, "d.nc", nullptr, found), DATA_FILE_FOUND);
+}
+
+TEST_F(FileCommandsTest, EmptyStoredNameMakesTheCommandLineBlock) {
+    block_box.min_corner = Vec3{0.0, 0.0, 0.0};
+    block_box.max_corner = Vec3{100.0, 100.0, 30.0};
+    batch_request.model_given = 1;
+    batch_request.block_given = 1;
+    machine_position.program_position[2] = -7.0;
+    load_stored("");
+    EXPECT_EQ(batch_request.command_result, 1);
+    EXPECT_EQ(main_window_state.file_given, 0);
+    const HeightGrid& g = height_grid;
+    ASSERT_EQ(g.state, MODEL_STATE_UNCUT);
+    EXPECT_EQ(g.nx, 101);
+    EXPECT_EQ(g.ny, 101);
+    EXPECT_EQ(g.heights[50 * 101 + 50], 30.0f);
+    EXPECT_DOUBLE_EQ(machine_position.program_position[2], 30.0);  // BOX-TOP
+
+    batch_request.control_point_given = 1;  // the command line placed it: kept
+    machine_position.program_position[2] = -7.0;
+    load_stored("");
+    EXPECT_DOUBLE_EQ(machine_position.program_position[2], -7.0);
+}
+
+TEST_F(FileCommandsTest, StoredWorkpieceFileLoadsWithItsPitchAndBackup) {
+    write_workpiece("work/part.dmf");
+    settings.dmf.bottom_filter = 1;
+    grid_config.auto_move_pitch = 1;
+    grid_config.move_pitch_factor = 2.0;
+    load_stored("part.dmf");
+    ASSERT_EQ(batch_request.command_result, 1);
+    const HeightGrid& g = height_grid;
+    EXPECT_EQ(g.nx, 6);
+    EXPECT_EQ(g.ny, 4);
+    EXPECT_DOUBLE_EQ(g.x0, 100.0);
+    EXPECT_EQ(g.heights[1 * 6 + 2], 4.5f);
+    EXPECT_DOUBLE_EQ(grid_config.work_pitch, 0.5);
+    EXPECT_DOUBLE_EQ(grid_config.move_pitch, 1.0);
+    EXPECT_EQ(work_file_paths.workpiece_path, "work/part.dmf");
+    EXPECT_EQ(work_file_paths.picture_name, "part");
+    EXPECT_EQ(work_file_paths.model_type, MODEL_TYPE_DMF);
+    EXPECT_DOUBLE_EQ(machine_position.program_position[0], 100.0);
+    // The backup is the loaded model: nothing removed yet.
+    removed_volume();
+    EXPECT_DOUBLE_EQ(removed_volume_result, 0.0);
+}
+
+TEST_F(FileCommandsTest, FailedLoadsAreReportedAndKeepTheWorkpiece) {
+    std::ofstream("work/broken.dmf") << "not a workpiece file at all";
+    std::ofstream("work/plain.DMFZ") << "KIRNEX          but not packed";
+    std::ofstream("work/model.stl") << "solid x\nendsolid x\n";
+    struct Case {
+        const char* name;
+        const char* message;
+        int result;
+    };
+    const Case cases[] = {
+        {"missing.dmf", "message_box missing.dmf | The Work data does not exist.", 0},
+        {"broken.dmf", "message_box Warning | Broken Data?", -2},
+        {"plain.DMFZ", "message_box Warning | Broken Data?", -2},
+        {"model.stl", "message_box Data error | This kind of model cannot be loaded.", -2},
+    };
+    for (const Case& c : cases) {
+        hold_small_block();
+        work_file_paths.workpiece_path.clear();
+        platform::headless_state.calls.clear();
+        load_stored(c.name);
+        EXPECT_TRUE(recorded(c.message)) << c.name;
+        EXPECT_EQ(batch_request.command_result, c.result) << c.name;
+        EXPECT_EQ(main_window_state.file_given, 0);
+        EXPECT_EQ(height_grid.state, MODEL_STATE_UNCUT) << c.name;
+        EXPECT_EQ(height_grid.nx, 3);
+        EXPECT_EQ(model_rotation.tilt_on_load, 0);
+    }
+}
+
+TEST_F(FileCommandsTest, MissingWorkpieceOfABatchRunGoesToTheRunLog) {
+    batch_mode = 1;
+    batch_request.run_mode = 6;
+    load_stored("gone.dmf");
+    EXPECT_EQ(batch_request.command_result, 0);
+    EXPECT_FALSE(recorded("message_box"));
+    std::ifstream in("kirnex.log");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("gone.dmf - The Work data does not exist."), std::string::npos) << line;
+}
+
+TEST_F(FileCommandsTest, ProgramSideCopyIsTakenOnlyWhenAccepted) {
+    write_workpiece("program/side.dmf");
+    platform::headless_state.message_box_answers.push_back(platform::IDNO);
+    load_stored("side.dmf");
+    EXPECT_TRUE(recorded("message_box KIRNEX2000 | Is the one of the program side folder"));
+    EXPECT_EQ(height_grid.state, MODEL_STATE_NONE);
+    EXPECT_EQ(batch_request.command_result, 0);
+
+    platform::headless_state.message_box_answers.push_back(platform::IDYES);
+    load_stored("side.dmf");
+    EXPECT_EQ(batch_request.command_result, 1);
+    EXPECT_EQ(height_grid.nx, 6);
+}
+
+TEST_F(FileCommandsTest, DialogLoadMakesTheFileTheReferenceShape) {
+    write_workpiece("work/part.dmf");
+    platform::headless_state.file_dialog_answers.push_back({1, "work/part.dmf", 1});
+    load_work_command(0, CMD_LOAD_WORK, 0);
+    EXPECT_TRUE(recorded("open_dialog DMF | filter 3 | "));
+    EXPECT_EQ(height_grid.nx, 6);
+    EXPECT_EQ(reference_models.reference_path, "work/part.dmf");
+    EXPECT_EQ(work_file_dialogs.workpiece_open_filter, 1);
+
+    // A reference named by the settings stays.
+    settings.dmf.basic_model_named = 1;
+    reference_models.reference_path = "basis.dmf";
+    platform::headless_state.file_dialog_answers.push_back({1, "work/part.dmf", 1});
+    load_work_command(0, CMD_LOAD_WORK, 0);
+    EXPECT_EQ(reference_models.reference_path, "basis.dmf");
+
+    // A cancelled dialog changes nothing.
+    reset_height_grid();
+    load_work_command(0, CMD_LOAD_WORK, 0);
+    EXPECT_EQ(height_grid.state, MODEL_STATE_NONE);
+}
+
+TEST_F(FileCommandsTest, TiltedLoadTurnsTheModelAndForgetsTheReference) {
+    write_workpiece("work/part.dmf");
+    reference_models.reference_path = "basis.dmf";
+    model_rotation.axis = ROTATION_AXIS_Z;
+    model_rotation.sine = 1.0;  // 90 degrees about Z through the origin
+    model_rotation.cosine = 0.0;
+    platform::headless_state.file_dialog_answers.push_back({1, "work/part.dmf", 1});
+    load_work_command(0, CMD_LOAD_WORK_ROTARY, 0);
+    EXPECT_TRUE(recorded("open_dialog DMF"));
+    ASSERT_EQ(height_grid.state, MODEL_STATE_CUT);
+    EXPECT_EQ(height_grid.nx, 4);  // the 6 x 4 lattice turned a quarter
+    EXPECT_EQ(height_grid.ny, 6);
+    EXPECT_TRUE(reference_models.reference_path.empty());
+    EXPECT_EQ(model_rotation.tilt_on_load, 0);
+
+    // Cancelled: the tilt switch does not stay on for the next load.
+    load_work_command(0, CMD_LOAD_WORK_ROTARY, 0);
+    EXPECT_EQ(model_rotation.tilt_on_load, 0);
+}
+
+TEST_F(FileCommandsTest, ModelTypeBySuffix) {
+    EXPECT_EQ(model_type_of_name("a.dmf"), MODEL_TYPE_DMF);
+    EXPECT_EQ(model_type_of_name("a.DmFz"), MODEL_TYPE_DMF);
+    EXPECT_EQ(model_type_of_name("a.dme"), MODEL_TYPE_DME);
+    EXPECT_EQ(model_type_of_name("a.stl"), MODEL_TYPE_STL);
+    EXPECT_EQ(model_type_of_name("a.obj"), MODEL_TYPE_STL);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The workpiece in a real main window on an X server: the window is shown through the Qt
+// backend, painted by the view, and the screen is grabbed. The shot is written as
+// "view_screenshot.png" (and "view_screenshot_run.png" after a repaint during a run) in
+// the working folder for a person to look at. Skips when no X server can be opened.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "nc/run_state.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/shell/headless.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
+#include "platform/shell/windows.h"
+#include "platform/system.h"
+#include "view/png_export.h"
+#include "view/view_hooks.h"
+#include "view/view_state.h"
+#include "view_test_support.h"
+
+namespace {
+
+using namespace platform;
+
+int paints = 0;
+
+LResult main_proc(WindowId w, unsigned m, WParam wp, LParam lp) {
+    switch (m) {
+        case WM_CREATE:
+            return view_window_created(w) ? 0 : -1;
+        case WM_SIZE:
+            view_window_resized(w, static_cast<int>(lo_word(static_cast<WParam>(lp))),
+                                static_cast<int>(hi_word(static_cast<WParam>(lp))));
+            return 0;
+        case WM_PAINT:
+            view_paint(w);
+            ++paints;
+            return 0;
+        default:
+            return default_window_proc(w, m, wp, lp);
+    }
+}
+
+bool pump_until(const std::function<bool()>& done, int ms = 3000) {
+    const std::uint32_t start = tick_count_ms();
+    while (!done()) {
+        if (static_cast<int>(tick_count_ms() - start) > ms) return false;
+        Message m;
+        if (peek_message(m, PEEK_REMOVE))
+            dispatch_message(m);
+        else
+            QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The screen's pixels under the window's client area.
+QImage grab_client(WindowId w) {
+    const Point origin = client_to_screen(w, Point{0, 0});
+    const Rect client = get_client_rect(w);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, origin.x, origin.y, client.right, client.bottom)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void save_shot(const QImage& shot, const std::string& path) {
+    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(shot.height()));
+    std::vector<const unsigned char*> pointers;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            rows[y].insert(rows[y].end(), {static_cast<unsigned char>(qRed(p)),
+                                           static_cast<unsigned char>(qGreen(p)),
+                                           static_cast<unsigned char>(qBlue(p))});
+        }
+        pointers.push_back(rows[y].data());
+    }
+    write_png(path, pointers.data(), shot.width(), shot.height());
+}
+
+QRgb shot_pixel_at_model(const QImage& shot, double x, double y, double z) {
+    int sx = 0, sy = 0;
+    project_to_screen_int(x, y, z, &sx, &sy);
+    return shot.pixel(sx, sy) & 0xFFFFFF;
+}
+
+class ViewScreenshotTest : public view_test::ViewTest {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "view_screenshot_tests";
+        static char* argv[] = {name, nullptr};
+        view_test::ViewTest::SetUp();
+        if (!use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
+    }
+};
+
+TEST_F(ViewScreenshotTest, MainWindowShowsTheWorkpieceAndRepaintsItDuringARun) {
+    view_create_resources();
+    make_block(100.0, 100.0, 30.0, 1.0);
+    WindowCreate c;
+    c.title = "KIRNEX view";
+    c.x = 0;
+    c.y = 0;
+    c.width = 960;
+    c.height = 680;
+    c.proc = main_proc;
+    const WindowId w = create_window(c);
+    ASSERT_NE(w, 0u);
+    view_fit_to_workpiece();
+    show_window(w, SW_SHOWNORMAL);
+    ASSERT_TRUE(pump_until([] { return paints > 0; }));
+    pump_until([] { return false; }, 300);  // let the server show the frame
+    QImage shot = grab_client(w);
+    ASSERT_FALSE(shot.isNull());
+    save_shot(shot, "view_screenshot.png");
+    EXPECT_EQ(shot_pixel_at_model(shot, 50.0, 50.0, 30.0), 0x7F7FFFu);  // top face
+    EXPECT_EQ(shot_pixel_at_model(shot, 50.0, 0.0, 15.0), 0x323266u);   // front wall
+    EXPECT_EQ(shot.pixel(view_bitmap.view_left + 2, view_bitmap.view_top + 2) & 0xFFFFFF,
+              0xFFFFFFu);
+
+    // A run repaints at every paint: paint every node and repaint.
+    for (int k = 0; k < height_grid.cells; ++k) height_grid.attributes[k] = CELL_PAINT_MARK;
+    height_grid.state = MODEL_STATE_CUT;
+    run_state.run_mode = RUN_MODE_RESULT;
+    const int before = paints;
+    invalidate_rect(w, nullptr);
+    ASSERT_TRUE(pump_until([before] { return paints > before; }));
+    pump_until([] { return false; }, 300);
+    shot = grab_client(w);
+    save_shot(shot, "view_screenshot_run.png");
+    EXPECT_EQ(shot_pixel_at_model(shot, 50.0, 50.0, 30.0), 0xFF7F00u);
+    run_state.run_mode = RUN_MODE_IDLE;
+    destroy_window(w);
+    end_qt_backend();
+}
+
+}  // namespace
