@@ -21,8 +21,8 @@ constexpr int CONTROL_POINT_CURRENT = 1;
 constexpr int CONTROL_POINT_SPECIFY = 2;
 
 // Depths (mm) a block defined from a program's extents is given below the moves.
-constexpr double PROGRAM_BLOCK_AIR_TOP = 5.0;   // top below the lowest move without cuts
-constexpr double PROGRAM_BLOCK_AIR_DEPTH = 10.0;  // bottom below that top
+constexpr double PROGRAM_BLOCK_AIR_TOP = 5.0;       // top below the lowest move without cuts
+constexpr double PROGRAM_BLOCK_AIR_DEPTH = 10.0;    // bottom below that top
 constexpr double PROGRAM_BLOCK_BOTTOM_DROP = 10.0;  // every such bottom is lowered by this
 
 // The first axis (1 X, 2 Y, 3 Z) whose minimum is not below its maximum, 0 when the box

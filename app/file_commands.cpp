@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/block_definition.h"
+#include "app/dropped_files.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
@@ -67,17 +68,6 @@ bool only_program_fallback(const std::string& folder, const std::string& name,
            (error || !readable_file(here));
 }
 
-bool suffix_is(const std::string& name, const char* suffix) {
-    const std::string upper_suffix = suffix;
-    if (name.size() < upper_suffix.size()) return false;
-    for (std::size_t i = 0; i < upper_suffix.size(); ++i) {
-        const unsigned char a =
-            static_cast<unsigned char>(name[name.size() - upper_suffix.size() + i]);
-        if (std::toupper(a) != static_cast<unsigned char>(upper_suffix[i])) return false;
-    }
-    return true;
-}
-
 bool operation_pending() {
     const BatchRequest& r = batch_request;
     return r.offset_code || r.merge_mode || r.move_mode || r.rotate_mode || r.paint_mode ||
@@ -88,11 +78,11 @@ bool operation_pending() {
 void report_missing_workpiece(platform::WindowId window, const std::string& name) {
     const BatchRequest& r = batch_request;
     if (r.run_mode >= 5 || operation_pending()) {
-        write_run_log_entry(name, ui_text(" - The Work data does not exist.",
-                                          " - 被切削材データが存在しません"));
+        write_run_log_entry(
+            name, ui_text(" - The Work data does not exist.", " - 被切削材データが存在しません"));
     } else {
-        show_work_message(window, ui_text("The Work data does not exist.", "被切削材データが存在しません"),
-                          name);
+        show_work_message(
+            window, ui_text("The Work data does not exist.", "被切削材データが存在しません"), name);
     }
 }
 
@@ -122,7 +112,7 @@ void take_reference_for_load(int tilt) {
 // DMF_READ_* failure whose message has been shown.
 int read_workpiece_file(platform::WindowId window, const std::string& path) {
     work_file_paths.read_path = path;
-    if (suffix_is(path, ".DMFZ") && readable_file(path) && !is_compressed_dmf(path)) {
+    if (has_suffix_nocase(path, ".DMFZ") && readable_file(path) && !is_compressed_dmf(path)) {
         show_work_message(window, "Broken Data?", "Warning");
         model_rotation.tilt_on_load = 0;
         return DMF_READ_BROKEN;
@@ -189,9 +179,10 @@ int load_named_model(platform::WindowId window) {
     }
     const int type = model_type_of_name(path);
     if (type != MODEL_TYPE_DMF) {
-        show_work_message(window, ui_text("This kind of model cannot be loaded.",
-                                          "この形式のモデルは読み込めません"),
-                          "Data error");
+        show_work_message(
+            window,
+            ui_text("This kind of model cannot be loaded.", "この形式のモデルは読み込めません"),
+            "Data error");
         model_rotation.tilt_on_load = 0;
         return DMF_READ_BROKEN;
     }
@@ -220,12 +211,9 @@ std::vector<FileFilter> workpiece_save_filters() {
                 {"STL Format/Binary/Motolora系(*.STL)", "*.STL"},
                 {"VRML2.0/Facet(*.WRL)", "*.WRL"},
                 {"VRML2.0/Points(*.WRL)", "*.WRL"}};
-    return {{"被切削材定義ﾌｧｲﾙ(*.DMF)", "*.DMF"},
-            {"STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "*.STL"},
-            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "*.STL"},
-            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "*.STL"},
-            {"VRML2.0/多面体出力(*.WRL)", "*.WRL"},
-            {"VRML2.0/格子点出力(*.WRL)", "*.WRL"}};
+    return {{"被切削材定義ﾌｧｲﾙ(*.DMF)", "*.DMF"},       {"STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "*.STL"},
+            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "*.STL"}, {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "*.STL"},
+            {"VRML2.0/多面体出力(*.WRL)", "*.WRL"},     {"VRML2.0/格子点出力(*.WRL)", "*.WRL"}};
 }
 
 int clamp_filter(int index, std::size_t count) {
@@ -238,8 +226,8 @@ void reset_work_file_dialogs() {
     work_file_dialogs = WorkFileDialogs{};
 }
 
-int locate_data_file(const std::string& folder, const std::string& name,
-                     const char* extra_suffix, std::string& found) {
+int locate_data_file(const std::string& folder, const std::string& name, const char* extra_suffix,
+                     std::string& found) {
     if (name.empty()) return DATA_FILE_MISSING;
     std::vector<std::string> names{name};
     if (extra_suffix != nullptr) names.push_back(name + extra_suffix);
@@ -273,7 +261,8 @@ int choose_workpiece_file(platform::WindowId window, int tilt, std::string& path
     request.owner = window;
     request.title = ui_text("DMF", "被切削材定義ファイル");
     request.filters = workpiece_open_filters();
-    request.filter_index = clamp_filter(work_file_dialogs.workpiece_open_filter, request.filters.size());
+    request.filter_index =
+        clamp_filter(work_file_dialogs.workpiece_open_filter, request.filters.size());
     request.folder = settings.dmf.dialog_dir;
     if (tilt) request.ok_label = ui_text("&GO", "これを振る");
     platform::FileDialogResult result;
@@ -292,7 +281,8 @@ int choose_workpiece_save_file(platform::WindowId window, const std::string& nam
     request.must_exist = false;
     request.title = ui_text("Save Work", "形状データを保存");
     request.filters = workpiece_save_filters();
-    request.filter_index = clamp_filter(work_file_dialogs.workpiece_save_filter, request.filters.size());
+    request.filter_index =
+        clamp_filter(work_file_dialogs.workpiece_save_filter, request.filters.size());
     request.folder = settings.dmf.dialog_dir;
     request.file_name = name;
     platform::FileDialogResult result;
@@ -319,8 +309,8 @@ int choose_nc_program_file(platform::WindowId window, const std::string& pattern
         request.filters.push_back({"すべてのﾌｧｲﾙ(*.*)", "*"});
     }
     request.filter_index = clamp_filter(work_file_dialogs.nc_filter, request.filters.size());
-    request.folder = work_file_dialogs.nc_folder.empty() ? settings.folders.nc_dir
-                                                         : work_file_dialogs.nc_folder;
+    request.folder =
+        work_file_dialogs.nc_folder.empty() ? settings.folders.nc_dir : work_file_dialogs.nc_folder;
     platform::FileDialogResult result;
     if (!platform::choose_file(request, result)) return 0;
     path = result.path;
@@ -334,8 +324,8 @@ int ask_load_tilt(platform::WindowId) {
 }
 
 int model_type_of_name(const std::string& path) {
-    if (suffix_is(path, ".DMF") || suffix_is(path, ".DMFZ")) return MODEL_TYPE_DMF;
-    if (suffix_is(path, ".DME")) return MODEL_TYPE_DME;
+    if (has_suffix_nocase(path, ".DMF") || has_suffix_nocase(path, ".DMFZ")) return MODEL_TYPE_DMF;
+    if (has_suffix_nocase(path, ".DME")) return MODEL_TYPE_DME;
     return MODEL_TYPE_STL;
 }
 

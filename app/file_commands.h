@@ -34,8 +34,8 @@ void reset_work_file_dialogs();
 // (resolve_data_file: the folder, the current folder, or the folder the name holds); then,
 // for a name without a folder, the same names in the program folder. found receives the
 // path. Returns DATA_FILE_FOUND, DATA_FILE_PROGRAM_SIDE or DATA_FILE_MISSING.
-int locate_data_file(const std::string& folder, const std::string& name,
-                     const char* extra_suffix, std::string& found);
+int locate_data_file(const std::string& folder, const std::string& name, const char* extra_suffix,
+                     std::string& found);
 
 // The question whether the program folder's copy will do; 1 for yes.
 int accept_program_side_file(platform::WindowId window);
@@ -58,5 +58,4 @@ int ask_load_tilt(platform::WindowId window);
 int model_type_of_name(const std::string& path);
 
 // 32784 and 32850.
-void load_work_command(platform::WindowId window, platform::WParam wparam,
-                       platform::LParam lparam);
+void load_work_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);

@@ -1,13 +1,12 @@
 // The save command; see model_save_commands.h.
 #include "app/model_save_commands.h"
 
-#include <cctype>
-
+#include "app/dropped_files.h"
+#include "app/file_commands.h"
 #include "app/main_window_state.h"
 #include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "app/workpiece_commands.h"
-#include "app/file_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/color_table.h"
 #include "definitions/data_file.h"
@@ -22,16 +21,6 @@ namespace {
 
 constexpr const char* SAVE_CAPTION = "Save Work";
 
-bool ends_with_nocase(const std::string& name, const char* suffix) {
-    const std::string s = suffix;
-    if (name.size() < s.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[name.size() - s.size() + i]);
-        if (std::toupper(c) != static_cast<unsigned char>(s[i])) return false;
-    }
-    return true;
-}
-
 // The batch output name: a name without a folder goes to the workpiece folder.
 std::string batch_output_path(const std::string& name) {
     if (to_slash_path(name).find('/') != std::string::npos) return to_slash_path(name);
@@ -41,9 +30,10 @@ std::string batch_output_path(const std::string& name) {
 // Shows what a failed save recorded (nothing in batch mode, where the driver logs it).
 void report_save_failure(platform::WindowId window, int type, int result) {
     if (result == SAVE_NO_SAVER_PLUGIN) {
-        show_work_message(window, ui_text("The model-saver plug-in is not loaded.",
-                                          "モデル保存プラグインがありません"),
-                          SAVE_CAPTION);
+        show_work_message(
+            window,
+            ui_text("The model-saver plug-in is not loaded.", "モデル保存プラグインがありません"),
+            SAVE_CAPTION);
         return;
     }
     if (type == SAVE_TYPE_DMF && !dmf_stream.message.text.empty()) {
@@ -56,13 +46,13 @@ void report_save_failure(platform::WindowId window, int type, int result) {
 }  // namespace
 
 int batch_save_type(const std::string& path, platform::LParam lparam) {
-    if (ends_with_nocase(path, ".STL")) {
+    if (has_suffix_nocase(path, ".STL")) {
         return lparam >= EXPORT_STL_ASCII && lparam <= EXPORT_STL_BINARY_BIG
                    ? static_cast<int>(lparam)
                    : EXPORT_STL_ASCII;
     }
-    if (ends_with_nocase(path, ".WRL")) return lparam == EXPORT_VRML_GRID ? EXPORT_VRML_GRID
-                                                                        : EXPORT_VRML_FACES;
+    if (has_suffix_nocase(path, ".WRL"))
+        return lparam == EXPORT_VRML_GRID ? EXPORT_VRML_GRID : EXPORT_VRML_FACES;
     if (lparam >= SAVE_TYPE_SAVER_PLUGIN_FIRST) return static_cast<int>(lparam);
     return SAVE_TYPE_DMF;
 }
@@ -80,8 +70,8 @@ int write_workpiece_as(int type, const std::string& path) {
 
 void save_work_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
     if (!workpiece_exists()) {
-        show_work_message(window, ui_text("There is no workpiece to save.",
-                                          "保存する被切削材がありません"),
+        show_work_message(window,
+                          ui_text("There is no workpiece to save.", "保存する被切削材がありません"),
                           SAVE_CAPTION);
         batch_request.command_result = DMF_SAVE_WRITE_ERROR;
         return;

@@ -30,5 +30,4 @@ int batch_save_type(const std::string& path, platform::LParam lparam);
 int write_workpiece_as(int type, const std::string& path);
 
 // 32786.
-void save_work_command(platform::WindowId window, platform::WParam wparam,
-                       platform::LParam lparam);
+void save_work_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);

@@ -40,8 +40,8 @@ constexpr const char* CAPTION = "KIRNEX2000";
 
 // The commands a selected program makes available.
 constexpr MenuCommand PROGRAM_COMMANDS[] = {
-    CMD_REPORT,    CMD_EDIT_NC,   CMD_RUN_REAL,  CMD_RUN_SKIP,    CMD_RUN_RESULT,
-    CMD_TIP_PATH,  CMD_COMMAND_PATH, CMD_FAST_SKIP, CMD_FAST_RESULT, CMD_RUN_OPTIMIZE,
+    CMD_REPORT,   CMD_EDIT_NC,      CMD_RUN_REAL,  CMD_RUN_SKIP,    CMD_RUN_RESULT,
+    CMD_TIP_PATH, CMD_COMMAND_PATH, CMD_FAST_SKIP, CMD_FAST_RESULT, CMD_RUN_OPTIMIZE,
 };
 
 // A stored name that is found nowhere (or whose program-folder copy was declined): the NC
@@ -51,12 +51,12 @@ void fail_missing_program(platform::WindowId window, const std::string& name, bo
     nc_modal_state.error_code = NC_ERROR_PROGRAM_MISSING;
     if (report) {
         if (r.run_mode >= 5 || r.report_variant >= 5) {
-            write_run_log_entry(name, ui_text(" - The NC data does not exist.",
-                                              " - NCデータが存在しません"));
+            write_run_log_entry(
+                name, ui_text(" - The NC data does not exist.", " - NCデータが存在しません"));
             request_main_window_close(window);
         } else {
-            show_work_message(window, ui_text("The NC data does not exist.", "NCデータが存在しません"),
-                              name);
+            show_work_message(
+                window, ui_text("The NC data does not exist.", "NCデータが存在しません"), name);
         }
     }
     main_window_state.file_given = 0;
@@ -96,7 +96,8 @@ void drop_program_tools() {
 
 void enable_program_commands() {
     for (MenuCommand id : PROGRAM_COMMANDS) {
-        platform::enable_menu_item(main_window_state.main_menu, id, platform::MenuBy::command, true);
+        platform::enable_menu_item(main_window_state.main_menu, id, platform::MenuBy::command,
+                                   true);
     }
 }
 
@@ -109,19 +110,21 @@ bool should_define_workpiece(platform::WindowId window, MenuCommand id) {
         const bool has_work = workpiece_exists() != 0;
         if (id == CMD_SELECT_NC) {
             if (!has_work) {
-                define = ask_work_question(window, ui_text("Is the most suitable work set?",
-                                                           "最適な被切削材をセットしますか？"),
+                define = ask_work_question(window,
+                                           ui_text("Is the most suitable work set?",
+                                                   "最適な被切削材をセットしますか？"),
                                            CAPTION) != 0;
                 if (!define)
-                    show_work_message(window, ui_text("Please Load Work.", "被切削材をLOADして下さい"),
-                                      CAPTION);
+                    show_work_message(
+                        window, ui_text("Please Load Work.", "被切削材をLOADして下さい"), CAPTION);
             } else if (nc_selection.nc_ready == NC_SELECTED_AGAIN) {
                 clear_line_number_layer();
             }
         } else if (has_work) {
-            define = ask_work_question(window, ui_text("Do you update the work?",
-                                                       "被切削材を更新してよいですね？"),
-                                       CAPTION) != 0;
+            define =
+                ask_work_question(
+                    window, ui_text("Do you update the work?", "被切削材を更新してよいですね？"),
+                    CAPTION) != 0;
             if (define) work_file_paths.workpiece_path.clear();
         } else {
             define = true;
@@ -192,8 +195,8 @@ void select_nc_command(platform::WindowId window, platform::WParam wparam, platf
     if (!chosen) return;
 
     enable_program_commands();
-    nc_selection.nc_ready = nc_selection.nc_ready == NC_NOT_SELECTED ? NC_SELECTED_FIRST
-                                                                     : NC_SELECTED_AGAIN;
+    nc_selection.nc_ready =
+        nc_selection.nc_ready == NC_NOT_SELECTED ? NC_SELECTED_FIRST : NC_SELECTED_AGAIN;
     main_window_state.file_given = 0;
     if (!batch_mode && window != 0) update_main_title(window);
     build_subprogram_index();

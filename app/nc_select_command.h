@@ -36,5 +36,4 @@ int run_data_check_prescan();
 int define_work_from_program(platform::WindowId window);
 
 // 32771 and 32772.
-void select_nc_command(platform::WindowId window, platform::WParam wparam,
-                       platform::LParam lparam);
+void select_nc_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);

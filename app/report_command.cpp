@@ -8,6 +8,7 @@
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/program_statistics.h"
+#include "nc/run_messages.h"
 #include "nc/run_state.h"
 #include "nc/verification_report.h"
 #include "workpiece/machine_position.h"
@@ -27,16 +28,12 @@ void report_prescan_error(platform::WindowId window, int error) {
     const int code = NC_ERROR_MESSAGE_BASE + error;
     const std::string& path = nc_source.nc_path;
     if (!errors_go_to_run_log()) {
-        if (report_command_links.report_nc_error) {
-            report_command_links.report_nc_error(window, 0, path, code);
-        }
+        report_nc_error(window, 0, path, code);
         return;
     }
     open_run_log();
     write_run_log_line(path);
-    if (report_command_links.report_nc_error) {
-        report_command_links.report_nc_error(window, 1, path, code);
-    }
+    report_nc_error(window, 1, path, code);
     append_run_log("\n");
     close_run_log();
 }
@@ -51,7 +48,9 @@ void restore_position_before_prescan() {
 
 }  // namespace
 
-void reset_report_command_links() { report_command_links = ReportCommandLinks{}; }
+void reset_report_command_links() {
+    report_command_links = ReportCommandLinks{};
+}
 
 void report_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
     pending::set_wait_cursor(window);

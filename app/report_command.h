@@ -3,11 +3,9 @@
 // before the scan and write the verification report. An NC error is shown, or in a batch
 // run that logs (run mode 4 and above, or report variant 5 and above) written to the run
 // log as one entry headed by the NC path. lParam not 0: the report is not opened.
-// The pre-scan and the NC error message are reached through ReportCommandLinks, which the
-// start-up fills with prescan_nc_program and report_nc_error.
+// The pre-scan is reached through ReportCommandLinks, which the start-up fills with
+// prescan_nc_program; the NC error is reported with report_nc_error.
 #pragma once
-
-#include <string>
 
 #include "platform/shell/shell_types.h"
 
@@ -15,10 +13,6 @@ struct ReportCommandLinks {
     // Runs the statistics pre-scan of the selected program (prescan kind already 1);
     // null: the statistics are taken as they stand.
     void (*prescan)(platform::WindowId window) = nullptr;
-    // Shows or logs the message of outcome code (an NC error is 100 + its code) with
-    // body as the text; null: no message.
-    void (*report_nc_error)(platform::WindowId window, int to_log, const std::string& body,
-                            int code) = nullptr;
 };
 
 extern ReportCommandLinks report_command_links;

@@ -87,7 +87,8 @@ void show_work_message(platform::WindowId window, const std::string& text,
 int ask_work_question(platform::WindowId window, const std::string& text,
                       const std::string& caption) {
     const int answer = platform::message_box(
-        window, text, caption, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TOPMOST);
+        window, text, caption,
+        platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TOPMOST);
     return answer == platform::IDYES ? 1 : 0;
 }
 
@@ -142,8 +143,7 @@ std::string removed_volume_text(double volume, int volume_unit) {
     return text;
 }
 
-void define_work_two_points_command(platform::WindowId window, platform::WParam,
-                                    platform::LParam) {
+void define_work_two_points_command(platform::WindowId window, platform::WParam, platform::LParam) {
     if (!ask_two_point_block(window)) return;
     const int axis = reversed_block_axis(block_box);
     if (axis != 0) {
@@ -157,8 +157,7 @@ void define_work_two_points_command(platform::WindowId window, platform::WParam,
     refresh_marks_and_title(window);
 }
 
-void define_work_by_origin_command(platform::WindowId window, platform::WParam,
-                                   platform::LParam) {
+void define_work_by_origin_command(platform::WindowId window, platform::WParam, platform::LParam) {
     if (!ask_block_by_origin(window)) return;
     const BlockBox box =
         block_around_work_origin(settings.dmf.placement, machine_position.work_offset);
@@ -176,6 +175,6 @@ void define_work_by_origin_command(platform::WindowId window, platform::WParam,
 void removed_volume_command(platform::WindowId window, platform::WParam, platform::LParam) {
     if (!workpiece_exists() || !grid_config.backup_enabled) return;
     removed_volume();
-    show_removed_volume(window, removed_volume_text(removed_volume_result,
-                                                    define_settings.volume_unit));
+    show_removed_volume(window,
+                        removed_volume_text(removed_volume_result, define_settings.volume_unit));
 }

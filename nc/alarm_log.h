@@ -40,10 +40,10 @@ void write_alarm_entry(double comp_radius, int line, const std::string& block_te
 void raise_compensation_alarm(double comp_radius, int line, const std::string& block_text);
 
 // 1 when an alarm is waiting for the run's pause; the request is cleared (the alarm flag
-// stays), so one alarm pauses the run once. The run calls it where the STOP option turns the alarm into a
-// pause request.
+// stays), so one alarm pauses the run once. The run calls it where the STOP option turns the alarm
+// into a pause request.
 int consume_alarm_pause();
 
-// End of a run or pre-scan: the alarm flag and the pause request := 0; an open log is closed and, outside batch
-// mode with the OPEN option, opened with the shell.
+// End of a run or pre-scan: the alarm flag and the pause request := 0; an open log is closed and,
+// outside batch mode with the OPEN option, opened with the shell.
 void close_alarm_log();

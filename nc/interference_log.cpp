@@ -29,8 +29,8 @@ constexpr const char* INTERFERENCE2_FILE = "interference2.txt";
 constexpr const char* DASH_LINE = "--------------";  // 14 "-"
 
 const char* const KIND_NAMES[INTERFERENCE_KIND_COUNT] = {
-    "RAPID(G00)", "ARBOR",   "OVER LENGTH", "OVER CHIP",   "TAPER",
-    "TOO FAST",   "ATTATCHMENT", "SPINDLE", "LOW SPINDLE", "OVER SPINDLE",
+    "RAPID(G00)", "ARBOR",       "OVER LENGTH", "OVER CHIP",   "TAPER",
+    "TOO FAST",   "ATTATCHMENT", "SPINDLE",     "LOW SPINDLE", "OVER SPINDLE",
 };
 
 int move_is_rapid() {
@@ -173,7 +173,8 @@ void write_interference_entry() {
     if (!any_kind_set()) return;
     if (!interference_log.interference2_mode) {
         if (!interference_log.file) {
-            interference_log.file = create_log(INTERFERENCE_FILE, "<<< INTERFERENCE INFORMATION >>>");
+            interference_log.file =
+                create_log(INTERFERENCE_FILE, "<<< INTERFERENCE INFORMATION >>>");
         }
         if (std::FILE* f = interference_log.file) {
             std::fputc('\n', f);

@@ -28,7 +28,7 @@ constexpr int INTERFERENCE_PAUSE_PENDING = 1;
 constexpr int INTERFERENCE_PAUSE_WRITTEN = 2;
 
 struct InterferenceLog {
-    std::FILE* file = nullptr;  // interference.txt or interference2.txt; none between runs
+    std::FILE* file = nullptr;   // interference.txt or interference2.txt; none between runs
     int interference2_mode = 0;  // 1 when the run writes interference2.txt
     unsigned char kinds[INTERFERENCE_KIND_COUNT] = {};  // 1 for each kind since the last entry
     int last_reported_line = 0;  // NC line of the last interference2.txt entry

@@ -22,10 +22,14 @@ int limit_kind_of(int tool) {
 
 const char* cut_kind_marker(int cut_kind) {
     switch (cut_kind) {
-        case CUT_KIND_VERTICAL: return "(V)\n";
-        case CUT_KIND_UP: return "(U)\n";
-        case CUT_KIND_DOWN: return "(D)\n";
-        default: return "(A)\n";
+        case CUT_KIND_VERTICAL:
+            return "(V)\n";
+        case CUT_KIND_UP:
+            return "(U)\n";
+        case CUT_KIND_DOWN:
+            return "(D)\n";
+        default:
+            return "(A)\n";
     }
 }
 

@@ -73,16 +73,27 @@ void write_offset_triple(std::FILE* out, int entry) {
 void write_used(std::FILE* out, const ReportKeyword& row, const char*) {
     PS& s = program_statistics;
     switch (row.arg) {
-        case USED_D: write_flag_list(out, 1, 999, s.used_d); break;
-        case USED_H: write_flag_list(out, 1, 999, s.used_h); break;
-        case USED_T: write_flag_list(out, 1, tool_table.max_magazine, s.used_t); break;
+        case USED_D:
+            write_flag_list(out, 1, 999, s.used_d);
+            break;
+        case USED_H:
+            write_flag_list(out, 1, 999, s.used_h);
+            break;
+        case USED_T:
+            write_flag_list(out, 1, tool_table.max_magazine, s.used_t);
+            break;
         case USED_WORK_G:
             write_flag_list(out, 54, 59, s.used_g);
             for (int g = 54; g <= 59; ++g) s.used_g[g] = 0;
             break;
-        case USED_G: write_flag_list(out, 0, 199, s.used_g); break;
-        case USED_M: write_flag_list(out, 0, 199, s.used_m); break;
-        default: break;
+        case USED_G:
+            write_flag_list(out, 0, 199, s.used_g);
+            break;
+        case USED_M:
+            write_flag_list(out, 0, 199, s.used_m);
+            break;
+        default:
+            break;
     }
 }
 
@@ -113,8 +124,8 @@ void write_truncated(std::FILE* out, const ReportKeyword& row, const char*) {
 
 void write_entries(std::FILE* out, const ReportKeyword& row, const char*) {
     const PS& s = program_statistics;
-    int count = s.tool_entry_count < PRESCAN_TOOL_ENTRIES ? s.tool_entry_count
-                                                          : PRESCAN_TOOL_ENTRIES;
+    int count =
+        s.tool_entry_count < PRESCAN_TOOL_ENTRIES ? s.tool_entry_count : PRESCAN_TOOL_ENTRIES;
     for (int i = 1; i <= count; ++i) {
         const PrescanToolEntry& e = s.tool_entries[i];
         if (e.tool < 100) {
@@ -133,8 +144,9 @@ void write_entries(std::FILE* out, const ReportKeyword& row, const char*) {
 
 void write_extent(std::FILE* out, const ReportKeyword& row, const char*) {
     const PS& s = program_statistics;
-    const double* set = (row.flags & EXTENT_MIN) ? ((row.flags & EXTENT_CUT) ? s.min_cut : s.min_all)
-                                                 : ((row.flags & EXTENT_CUT) ? s.max_cut : s.max_all);
+    const bool cut = (row.flags & EXTENT_CUT) != 0;
+    const double* set =
+        (row.flags & EXTENT_MIN) ? (cut ? s.min_cut : s.min_all) : (cut ? s.max_cut : s.max_all);
     double v = set[row.arg];
     if (row.flags & EXTENT_EXOFS) v -= offset_memory.work_offsets[0][row.arg];
     std::fprintf(out, "%9.3f", v);
@@ -229,19 +241,31 @@ const ReportKeyword KEYWORDS[] = {
     {.name = "$TIM1", .write = write_rounded_hms, .value = &PS::TIME1},
     {.name = "$TIM2", .write = write_rounded_hms, .value = &PS::TIME2},
     {.name = "$TIM", .write = write_rounded_hms, .value = &PS::TIME1, .value2 = &PS::TIME2},
-    extent("$MAXX2E", 0, MAX_CUT | E), extent("$MAXX2", 0, MAX_CUT),
-    extent("$MAXXE", 0, MAX_ALL | E),  extent("$MAXX", 0, MAX_ALL),
-    extent("$MAXY2E", 1, MAX_CUT | E), extent("$MAXY2", 1, MAX_CUT),
-    extent("$MAXYE", 1, MAX_ALL | E),  extent("$MAXY", 1, MAX_ALL),
-    extent("$MAXZ2E", 2, MAX_CUT | E), extent("$MAXZ2", 2, MAX_CUT),
-    extent("$MAXZE", 2, MAX_ALL | E),  extent("$MAXZ", 2, MAX_ALL),
+    extent("$MAXX2E", 0, MAX_CUT | E),
+    extent("$MAXX2", 0, MAX_CUT),
+    extent("$MAXXE", 0, MAX_ALL | E),
+    extent("$MAXX", 0, MAX_ALL),
+    extent("$MAXY2E", 1, MAX_CUT | E),
+    extent("$MAXY2", 1, MAX_CUT),
+    extent("$MAXYE", 1, MAX_ALL | E),
+    extent("$MAXY", 1, MAX_ALL),
+    extent("$MAXZ2E", 2, MAX_CUT | E),
+    extent("$MAXZ2", 2, MAX_CUT),
+    extent("$MAXZE", 2, MAX_ALL | E),
+    extent("$MAXZ", 2, MAX_ALL),
     {.name = "$MAXS", .write = write_truncated, .value = &PS::MAXS, .arg = 8},
-    extent("$MINX2E", 0, MIN_CUT | E), extent("$MINX2", 0, MIN_CUT),
-    extent("$MINXE", 0, MIN_ALL | E),  extent("$MINX", 0, MIN_ALL),
-    extent("$MINY2E", 1, MIN_CUT | E), extent("$MINY2", 1, MIN_CUT),
-    extent("$MINYE", 1, MIN_ALL | E),  extent("$MINY", 1, MIN_ALL),
-    extent("$MINZ2E", 2, MIN_CUT | E), extent("$MINZ2", 2, MIN_CUT),
-    extent("$MINZE", 2, MIN_ALL | E),  extent("$MINZ", 2, MIN_ALL),
+    extent("$MINX2E", 0, MIN_CUT | E),
+    extent("$MINX2", 0, MIN_CUT),
+    extent("$MINXE", 0, MIN_ALL | E),
+    extent("$MINX", 0, MIN_ALL),
+    extent("$MINY2E", 1, MIN_CUT | E),
+    extent("$MINY2", 1, MIN_CUT),
+    extent("$MINYE", 1, MIN_ALL | E),
+    extent("$MINY", 1, MIN_ALL),
+    extent("$MINZ2E", 2, MIN_CUT | E),
+    extent("$MINZ2", 2, MIN_CUT),
+    extent("$MINZE", 2, MIN_ALL | E),
+    extent("$MINZ", 2, MIN_ALL),
     {.name = "$MAXF2", .write = write_truncated, .value = &PS::MAXF2, .arg = 7},
     {.name = "$MAXF", .write = write_truncated, .value = &PS::MAXF, .arg = 7},
     {.name = "$MINF", .write = write_truncated, .value = &PS::MINF, .arg = 7},
@@ -270,9 +294,13 @@ int starts_with_keyword(const char* text, const char* name) {
 
 }  // namespace
 
-long long report_rounded(double value) { return clamp_to_int(value + 0.5); }
+long long report_rounded(double value) {
+    return clamp_to_int(value + 0.5);
+}
 
-long long report_truncated(double value) { return clamp_to_int(value); }
+long long report_truncated(double value) {
+    return clamp_to_int(value);
+}
 
 void write_flag_list(std::FILE* out, int first, int last, std::span<const std::uint8_t> flags) {
     const long long top_flag = static_cast<long long>(flags.size()) - 1;

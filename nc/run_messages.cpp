@@ -69,7 +69,8 @@ std::string formatted(const char* format, int number) {
 std::string rapid_message() {
     if (controller_definition.rapid_path_type == RAPID_PATH_CLEARANCE_FIRST &&
         !run_state.pure_axis_move) {
-        return ui_text("G00 interference or it's possible", "G00干渉、もしくはその可能性があります");
+        return ui_text("G00 interference or it's possible",
+                       "G00干渉、もしくはその可能性があります");
     }
     return ui_text("The tool was dameged. (G00 interference)", "工具が破損しました(G00干渉)");
 }
@@ -101,7 +102,8 @@ std::string start_code_message(int to_log) {
 
 std::string invalid_character_message() {
     char buffer[96];
-    const char* format = english_ui ? "%d\"%c\" - Invalid Character!" : "%d文字目\"%c\" - 不正文字検出!";
+    const char* format =
+        english_ui ? "%d\"%c\" - Invalid Character!" : "%d文字目\"%c\" - 不正文字検出!";
     std::snprintf(buffer, sizeof buffer, format, nc_source.syntax_error_position,
                   nc_source.syntax_error_char);
     return buffer;
@@ -115,23 +117,30 @@ std::string outcome_message(int code, int to_log) {
     }
     const int line = nc_source.main_line;
     switch (code) {
-        case 1: return rapid_message();
-        case 7: return overload_message();
-        case 10: return spindle_range_message();
-        case 103: return start_code_message(to_log);
-        case 104: return invalid_character_message();
+        case 1:
+            return rapid_message();
+        case 7:
+            return overload_message();
+        case 10:
+            return spindle_range_message();
+        case 103:
+            return start_code_message(to_log);
+        case 104:
+            return invalid_character_message();
         case 105:
             return formatted(ui_text("%dth - Double decimal points!", "%d文字目 - 小数点重複!"),
                              nc_source.syntax_error_position);
         case 106:
-            if (to_log) return ui_text("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!");
+            if (to_log)
+                return ui_text("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!");
             return formatted(ui_text("Over Offset - Reverse Arc!(%dLine)",
                                      "過剰オフセット - 円弧が反転!(%d行目)"),
                              line);
         case 107:
-            return formatted(ui_text("Over Offset - Alarm(%dLine)", "過剰オフセット - アラーム(%d行目)"),
-                             line);
-        default: return std::string();
+            return formatted(
+                ui_text("Over Offset - Alarm(%dLine)", "過剰オフセット - アラーム(%d行目)"), line);
+        default:
+            return std::string();
     }
 }
 
@@ -139,7 +148,8 @@ int report_message(platform::WindowId window, int to_log, const std::string& bod
                    const std::string& message_en, const std::string& message_jp) {
     const std::string& message = english_ui ? message_en : message_jp;
     if (!to_log) {
-        return platform::message_box(window, body_text, message, platform::MB_OK | platform::MB_TOPMOST);
+        return platform::message_box(window, body_text, message,
+                                     platform::MB_OK | platform::MB_TOPMOST);
     }
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "(%d) - ", nc_source.main_line);
@@ -156,7 +166,8 @@ void report_nc_error(platform::WindowId window, int to_log, const std::string& b
 
 int ask_detail_display(platform::WindowId window) {
     switch (define_settings.display_guidance) {
-        case 0: return 0;
+        case 0:
+            return 0;
         case 1: {
             const int answer = platform::message_box(
                 window, ui_text("Detail Display?", "精度を上げても良いですか？"),
@@ -164,6 +175,7 @@ int ask_detail_display(platform::WindowId window) {
                 platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TOPMOST);
             return answer == platform::IDYES ? 1 : 0;
         }
-        default: return 1;
+        default:
+            return 1;
     }
 }

@@ -34,8 +34,7 @@ std::string outcome_message(int code, int to_log);
 
 // Shows or logs the message of outcome code through report_message; an unknown code
 // shows nothing. The runs pass the NC program's path and RunState's run_log_active.
-void report_nc_error(platform::WindowId window, int to_log, const std::string& body_text,
-                     int code);
+void report_nc_error(platform::WindowId window, int to_log, const std::string& body_text, int code);
 
 // 1 when the caller may switch to the detailed display: [Define] DISPLAY GUIDANCE DETAIL
 // says yes without asking, YES asks with a topmost Yes/No box, NO says no.

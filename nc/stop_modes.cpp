@@ -82,8 +82,8 @@ int is_stop_block(const std::string& block_text) {
 
 int stop_at_current_block() {
     const LookaheadQueue& q = lookahead_queue;
-    if (controller_definition.pre_read > 0 && compensation_state.lookahead_active &&
-        q.count > 0 && q.read_position >= 0 && q.read_position < q.count) {
+    if (controller_definition.pre_read > 0 && compensation_state.lookahead_active && q.count > 0 &&
+        q.read_position >= 0 && q.read_position < q.count) {
         return is_stop_block(q.entries[q.read_position].text);
     }
     return is_stop_block(nc_source.block_text);

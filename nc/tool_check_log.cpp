@@ -96,7 +96,8 @@ void raise_projection_length(const ToolLength& length) {
         if (is_length2(length.kind)) {
             r.projection_length = std::max(r.projection_length, lu + length.values[2]);
         } else if (is_length3(length.kind)) {
-            r.projection_length = std::max(r.projection_length, lu + cutter_geometry.shank_taper_top);
+            r.projection_length =
+                std::max(r.projection_length, lu + cutter_geometry.shank_taper_top);
         }
     } else if (define_settings.length_type == LENGTH_TYPE4) {
         if (is_length2(length.kind) || is_length3(length.kind)) {
@@ -195,12 +196,14 @@ int tool_check_computes() {
 std::string tool_check_log_path() {
     const std::string& folder = settings.folders.length_dir;
     switch (settings.output.naming_mode_length) {
-        case NAMING_FIXED: return join_path(folder, "length.txt");
+        case NAMING_FIXED:
+            return join_path(folder, "length.txt");
         case NAMING_AUTO: {
             const std::string& nc = nc_source.nc_path;
             return directory_of(nc) + file_name_of(nc, 0) + "_length.txt";
         }
-        default: break;
+        default:
+            break;
     }
     const char* name = "length.txt";
     if (check_modes.arbor_check == 1) {

@@ -134,6 +134,8 @@ const MenuRow MAIN_MENU_ROWS[] = {
     separator(1),
     item(1, CMD_EXPAND_RATE, "拡大縮小率の設定(&E)", "Zoom Ratio(&E)"),
     item(1, CMD_AUTO_RESIZE, "画面サイズ変更時のサイズ調整(&R)", "Fit the View on Resizing(&R)"),
+    // The rotate tool is also here, so the mouse goes back to turning the view without the
+    // right-click menu.
     item(1, CMD_MOUSE_ROTATE, "マウスを視点回転に戻す(&V)", "Mouse Back to Rotating the View(&V)"),
     separator(1),
     item(1, CMD_COMMAND_BAR, "コマンドメニュー表示(&M)", "Command Menu(&M)"),

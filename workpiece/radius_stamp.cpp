@@ -113,19 +113,30 @@ const float* scriber_reference(const float* heights) {
     return other != nullptr ? other : heights;
 }
 
-void scribe_node(const StampParams& p, int index, int column, double row_weight, float target,
-                 int run_mode, int project, double& volume) {
+// What every scribed node of one stamp shares.
+struct Scribe {
+    const float* reference = nullptr;  // heights the depth is measured from
+    float depth = 0.0f;                // mm
+    double point[3] = {0.0, 0.0, 0.0};  // mm, the scriber's tip, grid relative
+    double reach_sq = 0.0;             // mm², holder radius squared
+    int run_mode = 0;
+    int project = 0;                   // re-project through the display hooks
+    std::int32_t line_tag = 0;
+};
+
+void scribe_node(const Scribe& sc, int index, int column, double row_weight, float target,
+                 double& volume) {
     const CutGrid& g = cut_grid;
     const CurrentTool& tool = current_tool;
     CellAttribute& a = g.attributes[index];
     if (tool.pen == 0 && tool.shape.length == 0.0f) {
         a |= CELL_PAINT_MARK;
-    } else if (p.fast_run) {
+    } else if (check_modes.fast_run) {
         a = tool.pen_colour;
     } else {
         a = static_cast<CellAttribute>((a & 0xB0) | tool.pen_colour);
     }
-    if (g.line_tags != nullptr) g.line_tags[index] = p.line_tag;
+    if (g.line_tags != nullptr) g.line_tags[index] = sc.line_tag;
     height_grid.state = MODEL_STATE_CUT;
     const float h = g.heights[index];
     const double weight = (column == 0 || column == g.nx_1) ? 0.5 * row_weight : row_weight;
@@ -134,11 +145,32 @@ void scribe_node(const StampParams& p, int index, int column, double row_weight,
         g.heights[index] = target;
         return;
     }
-    if (index == p.watched_index && (!p.watched_exact || h == p.watched_height))
+    if (index == watched_cell.index && (!watched_cell.exact_height || h == watched_cell.height))
         stamp_result.measured_point_cut = 1;
     g.heights[index] = target;
-    if (project && run_mode != STAMP_RUN_MODE_NO_DRAWING)
+    if (sc.project && sc.run_mode != STAMP_RUN_MODE_NO_DRAWING)
         display_hooks.update_node_projection(column, index / g.nx, index, target, &dirty_rect);
+}
+
+// Scribes row j from first to last column; returns the row's removed volume (mm³).
+double scribe_row(const Scribe& sc, int j, int first_column, int last_column) {
+    const CutGrid& g = cut_grid;
+    const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 * g.cell_area : g.cell_area;
+    const double dv = sc.point[1] - j * g.pitch;
+    double volume = 0.0;
+    bool inside = false;
+    for (int i = first_column; i <= last_column; ++i) {
+        const double du = sc.point[0] - i * g.pitch;
+        if (!(du * du + dv * dv <= sc.reach_sq)) {
+            if (inside) break;
+            continue;
+        }
+        inside = true;
+        const int index = j * g.nx + i;
+        const float target = sc.reference[index] - sc.depth;
+        if (!(target > g.heights[index])) scribe_node(sc, index, i, row_weight, target, volume);
+    }
+    return volume;
 }
 
 }  // namespace
@@ -183,46 +215,23 @@ void mark_with_scriber(float* heights, CellAttribute* attributes, std::int32_t* 
     stamp_result.removed_moment = 0.0;
     if (run_mode == 1 || (run_mode == 2 && stamp_index == 1)) reset_dirty_rect(dirty_rect);
     if (heights == nullptr || attributes == nullptr || g.nx < 1 || g.ny < 1) return;
-    StampParams& p = stamp_params;
-    p.fast_run = check_modes.fast_run;
-    p.line_tag = stamp_line_tag(c);
-    p.watched_index = watched_cell.index;
-    p.watched_exact = watched_cell.exact_height;
-    p.watched_height = watched_cell.height;
-    double point[3];
-    stamp_tool_point(point);
+    Scribe sc;
+    stamp_tool_point(sc.point);
     const double r = cutter_geometry.cutting_radius;
-    const double pitch = g.pitch;
-    int first_column = first_index(point[0] - r, pitch);
-    int last_column = last_index(point[0] + r, pitch);
-    int first_row = first_index(point[1] - r, pitch);
-    int last_row = last_index(point[1] + r, pitch);
+    int first_column = first_index(sc.point[0] - r, g.pitch);
+    int last_column = last_index(sc.point[0] + r, g.pitch);
+    int first_row = first_index(sc.point[1] - r, g.pitch);
+    int last_row = last_index(sc.point[1] + r, g.pitch);
     if (first_column >= g.nx || last_column < 0 || first_row >= g.ny || last_row < 0) return;
     clamp_index_range(first_column, last_column, g.nx);
     clamp_index_range(first_row, last_row, g.ny);
-    const float* reference = scriber_reference(heights);
-    const float depth = current_tool.shape.length;
-    const double reach_sq = cutter_geometry.holder_radius_sq;
-    const int project = (!batch_mode && display_hooks.update_node_projection != nullptr) ? 1 : 0;
+    sc.reference = scriber_reference(heights);
+    sc.depth = current_tool.shape.length;
+    sc.reach_sq = cutter_geometry.holder_radius_sq;
+    sc.run_mode = run_mode;
+    sc.project = (!batch_mode && display_hooks.update_node_projection != nullptr) ? 1 : 0;
+    sc.line_tag = stamp_line_tag(c);
     double total = 0.0;
-    for (int j = first_row; j <= last_row; ++j) {
-        const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 * g.cell_area : g.cell_area;
-        const double dv = point[1] - j * pitch;
-        double volume = 0.0;
-        bool inside = false;
-        for (int i = first_column; i <= last_column; ++i) {
-            const double du = point[0] - i * pitch;
-            if (!(du * du + dv * dv <= reach_sq)) {
-                if (inside) break;
-                continue;
-            }
-            inside = true;
-            const int index = j * g.nx + i;
-            const float target = reference[index] - depth;
-            if (!(target > heights[index]))
-                scribe_node(p, index, i, row_weight, target, run_mode, project, volume);
-        }
-        total += volume;
-    }
+    for (int j = first_row; j <= last_row; ++j) total += scribe_row(sc, j, first_column, last_column);
     stamp_result.removed_volume = total;
 }

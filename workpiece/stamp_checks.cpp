@@ -13,61 +13,63 @@ namespace {
 // Offset of the clearance test: nodes this close below the widened tool count as near.
 constexpr double NEAR_MARGIN = 0.1;  // mm
 
-// Required length under the neck and total length from a shank-zone node of height h.
-// Returns the lift of the shank surface, Lu - values[1], with this node's Lu.
-double raise_shank_requirements(BandResult& band, const StampParams& p, double rho,
-                                double rho_sq, double h) {
+// Required length under the neck from a shank-zone node of height h; returns the node's
+// own Lu (the value at the start of the stamp, raised so that the shank clears the node).
+double raise_neck_length(BandResult& band, const StampParams& p, double rho, double rho_sq,
+                         double h) {
     const CutterGeometry& g = cutter_geometry;
     const ToolLength& len = current_tool.length;
-    const RequiredValues& r0 = p.required;
-    const double w = p.tool_point[2];
-    const double c = g.cutting_radius;
-    const double v1 = len.values[1];
-    double z1 = w + r0.neck_length;
+    const double lu0 = p.required.neck_length;
+    double z1 = p.tool_point[2] + lu0;
     if (len.kind == LENGTH_KIND_LENGTH3) {
         if (rho_sq <= g.neck_radius_sq) {
             if (rho_sq > g.check_radius_cutting_sq)
-                z1 += (rho - c - g.check_clearance_cutting) * g.neck_slope;
+                z1 += (rho - g.cutting_radius - g.check_clearance_cutting) * g.neck_slope;
         } else {
             z1 += len.values[2];
             if (rho_sq > g.check_radius_neck_sq)
                 z1 += (rho - g.neck_radius - g.check_clearance_neck) * g.shank_slope;
         }
     } else if (rho_sq > g.check_radius_cutting_sq) {
-        z1 += (rho - c - g.check_clearance_cutting) * g.shank_slope;
+        z1 += (rho - g.cutting_radius - g.check_clearance_cutting) * g.shank_slope;
     }
-    double lu = r0.neck_length;
-    if (z1 < h) lu += h - z1;
+    const double lu = z1 < h ? lu0 + (h - z1) : lu0;
     band.required.neck_length = std::max(band.required.neck_length, lu);
-    if (r0.total_length < 0.0) return lu - v1;
+    return lu;
+}
+
+// Required total length from a shank-zone node of height h (while it is computable).
+void raise_total_length(BandResult& band, const StampParams& p, double rho, double h) {
+    const CutterGeometry& g = cutter_geometry;
+    const ToolLength& len = current_tool.length;
     RequiredValues& b = band.required;
-    if (len.kind == LENGTH_KIND_LENGTH3) {
-        if (w + v1 + (rho - c) * g.shank_slope < h) {
-            if (len.values[3] <= 0.0f) {
-                b.total_length = std::max(b.total_length, h - w - v1 - (rho - c) * g.shank_slope);
-            } else if (w + v1 + (rho - c) * g.neck_slope < h) {
-                band.total_length_invalid = 1;
-            } else {
-                const double sr = g.shank_radius;
-                const double lt = g.neck_slope *
-                                  (h - w - v1 - (sr - c) * g.shank_slope + (sr - rho) * g.shank_slope) /
-                                  (g.neck_slope - g.shank_slope);
-                b.total_length = std::max(b.total_length, lt);
-            }
+    const double w = p.tool_point[2];
+    const double c = g.cutting_radius;
+    const double v1 = len.values[1];
+    if (len.kind != LENGTH_KIND_LENGTH3) {
+        const double z2 = w + v1 + p.required.total_length_slope * (rho - c);
+        if (!(z2 < h)) return;
+        if (rho == c) {
+            band.total_length_invalid = 1;
+            return;
         }
-    } else {
-        const double z2 = w + v1 + r0.total_length_slope * (rho - c);
-        if (z2 < h) {
-            if (rho == c) {
-                band.total_length_invalid = 1;
-            } else {
-                const double aux = r0.total_length_slope + (h - z2) / (rho - c);
-                b.total_length_slope = std::max(b.total_length_slope, aux);
-                b.total_length = std::max(b.total_length, aux * (g.shank_radius - c));
-            }
-        }
+        const double aux = p.required.total_length_slope + (h - z2) / (rho - c);
+        b.total_length_slope = std::max(b.total_length_slope, aux);
+        b.total_length = std::max(b.total_length, aux * (g.shank_radius - c));
+        return;
     }
-    return lu - v1;
+    if (!(w + v1 + (rho - c) * g.shank_slope < h)) return;
+    if (len.values[3] <= 0.0f) {
+        b.total_length = std::max(b.total_length, h - w - v1 - (rho - c) * g.shank_slope);
+    } else if (w + v1 + (rho - c) * g.neck_slope < h) {
+        band.total_length_invalid = 1;
+    } else {
+        const double sr = g.shank_radius;
+        const double lt = g.neck_slope *
+                          (h - w - v1 - (sr - c) * g.shank_slope + (sr - rho) * g.shank_slope) /
+                          (g.neck_slope - g.shank_slope);
+        b.total_length = std::max(b.total_length, lt);
+    }
 }
 
 // Required projection length from a holder-zone node; returns the holder's lift.
@@ -188,8 +190,10 @@ int outer_zone_surface(BandResult& band, const StampParams& p, double du, double
     s = tool_z_at_distance_sq(w, p.corner_z, rho_sq);
     if (p.arbor_check != 1) return OUTER_CUT;
     if (rho_sq <= g.shank_radius_sq) {
-        const double lift = raise_shank_requirements(band, p, std::sqrt(rho_sq), rho_sq, h);
-        s = static_cast<float>(s + lift);
+        const double rho = std::sqrt(rho_sq);
+        const double lu = raise_neck_length(band, p, rho, rho_sq, h);
+        if (p.required.total_length >= 0.0) raise_total_length(band, p, rho, h);
+        s = static_cast<float>(s + (lu - current_tool.length.values[1]));
     } else {
         s = static_cast<float>(s + raise_projection_length(band, p, s, h));
     }

@@ -170,8 +170,8 @@ TEST_F(BlockDefinitionTest, ControlPointByChoice) {
     };
     const Case cases[] = {
         {CONTROL_POINT_BOX_TOP, {9, 9, 9}, {5, 6, 30}},
-        {CONTROL_POINT_CURRENT, {9, 8, 10}, {9, 8, 30}},   // raised to the top
-        {CONTROL_POINT_CURRENT, {9, 8, 45}, {9, 8, 45}},   // above the top: kept
+        {CONTROL_POINT_CURRENT, {9, 8, 10}, {9, 8, 30}},  // raised to the top
+        {CONTROL_POINT_CURRENT, {9, 8, 45}, {9, 8, 45}},  // above the top: kept
         {CONTROL_POINT_SPECIFY, {9, 8, 45}, {1, 2, 3}},
         {7, {9, 8, 45}, {5, 6, 30}},  // unknown choice: box top
     };

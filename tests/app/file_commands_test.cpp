@@ -6,14 +6,20 @@
 
 #include <fstream>
 
+#include "app/batch_driver.h"
 #include "app/block_definition.h"
+#include "app/command_line.h"
+#include "app/model_save_commands.h"
+#include "app/nc_select_command.h"
 #include "app/workpiece_commands.h"
 #include "app_test_fixture.h"
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
 #include "nc/modal_state.h"
 #include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
 #include "workpiece/dmf_file.h"
+#include "workpiece/dmf_reader.h"
 #include "workpiece/dmf_writer.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/machine_position.h"
@@ -105,7 +111,9 @@ TEST_F(FileCommandsTest, StoredNamesAreFoundWhereTheyLie) {
     for (const Case& c : cases) {
         std::string found;
         EXPECT_EQ(locate_data_file("work", c.name, ".NC", found), c.where) << c.name;
-        if (c.where != DATA_FILE_MISSING) EXPECT_EQ(found, c.found) << c.name;
+        if (c.where != DATA_FILE_MISSING) {
+            EXPECT_EQ(found, c.found) << c.name;
+        }
     }
     std::string found;
     EXPECT_EQ(locate_data_file("work", "c", nullptr, found), DATA_FILE_MISSING);
@@ -261,6 +269,59 @@ TEST_F(FileCommandsTest, ModelTypeBySuffix) {
     EXPECT_EQ(model_type_of_name("a.dme"), MODEL_TYPE_DME);
     EXPECT_EQ(model_type_of_name("a.stl"), MODEL_TYPE_STL);
     EXPECT_EQ(model_type_of_name("a.obj"), MODEL_TYPE_STL);
+}
+
+// The batch road of a block, a program and a workpiece file: the commands of this module
+// behind a main window, with the run standing in as a FLAT D10 plunge to Z25 at (50, 50).
+platform::LResult batch_window_proc(platform::WindowId w, unsigned message, platform::WParam wparam,
+                                    platform::LParam lparam) {
+    if (message != platform::WM_COMMAND)
+        return platform::default_window_proc(w, message, wparam, lparam);
+    switch (platform::lo_word(wparam)) {
+        case CMD_LOAD_WORK:
+            load_work_command(w, wparam, lparam);
+            break;
+        case CMD_SELECT_NC:
+            select_nc_command(w, wparam, lparam);
+            break;
+        case CMD_SAVE_WORK:
+            save_work_command(w, wparam, lparam);
+            break;
+        case CMD_RUN_RESULT: {
+            HeightGrid& g = height_grid;
+            for (int j = 0; j < g.ny; ++j)
+                for (int i = 0; i < g.nx; ++i) {
+                    const double dx = g.x0 + i * g.pitch - 50.0, dy = g.y0 + j * g.pitch - 50.0;
+                    if (dx * dx + dy * dy <= 25.0) g.heights[j * g.nx + i] = 25.0f;
+                }
+            g.state = MODEL_STATE_CUT;
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
+
+TEST_F(FileCommandsTest, BatchBlockProgramAndOutputLeaveTheCutInTheFile) {
+    settings.dmf.workpiece_dir.clear();
+    std::ofstream("p.nc") << "G0X50Y50\nG1Z25F100\n";
+    reset_batch_driver();
+    reset_command_line_plugins();
+    parse_command_line("-D(100,100,30,0,0,0) -P(1,1) -X6 -O o.DMF p.nc");
+    platform::WindowCreate c;
+    c.proc = batch_window_proc;
+    main_window_state.main_window = platform::create_window(c);
+    run_batch_commands();
+    EXPECT_EQ(batch_driver_state.failed, 0);
+    EXPECT_EQ(nc_source.nc_path, "p.nc");
+
+    reset_height_grid();
+    ASSERT_EQ(load_dmf_workpiece("o.DMF"), DMF_READ_OK);
+    ASSERT_EQ(height_grid.nx, 101);
+    EXPECT_EQ(height_grid.heights[50 * 101 + 50], 25.0f);
+    EXPECT_EQ(height_grid.heights[50 * 101 + 60], 30.0f);
+    reset_batch_driver();
 }
 
 }  // namespace

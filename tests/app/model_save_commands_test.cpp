@@ -78,11 +78,11 @@ TEST_F(ModelSaveCommandsTest, BatchTypeFollowsNameAndParameter) {
         int type;
     };
     const Case cases[] = {
-        {"a.STL", 2, EXPORT_STL_ASCII},     {"a.stl", 3, EXPORT_STL_BINARY},
+        {"a.STL", 2, EXPORT_STL_ASCII},      {"a.stl", 3, EXPORT_STL_BINARY},
         {"a.STL", 4, EXPORT_STL_BINARY_BIG}, {"a.STL", 1, EXPORT_STL_ASCII},
-        {"a.WRL", 5, EXPORT_VRML_FACES},    {"a.wrl", 6, EXPORT_VRML_GRID},
-        {"a.WRL", 2, EXPORT_VRML_FACES},    {"a.DMF", 1, SAVE_TYPE_DMF},
-        {"a.DMFZ", 3, SAVE_TYPE_DMF},       {"a.xyz", 8, 8},
+        {"a.WRL", 5, EXPORT_VRML_FACES},     {"a.wrl", 6, EXPORT_VRML_GRID},
+        {"a.WRL", 2, EXPORT_VRML_FACES},     {"a.DMF", 1, SAVE_TYPE_DMF},
+        {"a.DMFZ", 3, SAVE_TYPE_DMF},        {"a.xyz", 8, 8},
     };
     for (const Case& c : cases) EXPECT_EQ(batch_save_type(c.name, c.lparam), c.type) << c.name;
 }
@@ -117,10 +117,9 @@ TEST_F(ModelSaveCommandsTest, StlAndVrmlByTheBatchParameter) {
     ASSERT_EQ(save_batch("m.STL", 3), DMF_SAVE_OK);
     const std::vector<char> stl = bytes_of("out/m.STL");
     ASSERT_GT(stl.size(), 84u);
-    const std::uint32_t triangles = static_cast<unsigned char>(stl[80]) |
-                                    static_cast<unsigned char>(stl[81]) << 8 |
-                                    static_cast<unsigned char>(stl[82]) << 16 |
-                                    static_cast<unsigned char>(stl[83]) << 24;
+    const std::uint32_t triangles =
+        static_cast<unsigned char>(stl[80]) | static_cast<unsigned char>(stl[81]) << 8 |
+        static_cast<unsigned char>(stl[82]) << 16 | static_cast<unsigned char>(stl[83]) << 24;
     EXPECT_EQ(stl.size(), 84u + 50u * triangles);  // binary little-endian
 
     ASSERT_EQ(save_batch("m.WRL", 6), DMF_SAVE_OK);

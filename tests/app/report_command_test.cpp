@@ -1,5 +1,6 @@
 // The report command on the headless shell: the report after a clean pre-scan with the
 // tool position put back, and an NC error shown or written to the run log instead.
+// A scripted pre-scan stands in for the real one.
 #include "app/report_command.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/program_statistics.h"
+#include "nc/run_messages.h"
 #include "nc/run_state.h"
 #include "nc/verification_report.h"
 #include "platform/shell/headless.h"
@@ -24,9 +26,8 @@
 namespace {
 
 struct PrescanScript {
-    int error = 0;             // NC error the scan ends with
-    int kind_seen = -1;        // prescan_kind while the scan ran
-    std::vector<std::string> messages;  // "to_log|body|code" of each NC error message
+    int error = 0;       // NC error the scan ends with
+    int kind_seen = -1;  // prescan_kind while the scan ran
 };
 PrescanScript script;
 
@@ -42,11 +43,6 @@ void scripted_prescan(platform::WindowId) {
     }
     program_statistics.line_count = 4;
     nc_modal_state.error_code = script.error;
-}
-
-void scripted_nc_error(platform::WindowId, int to_log, const std::string& body, int code) {
-    script.messages.push_back(std::to_string(to_log) + "|" + body + "|" + std::to_string(code));
-    if (to_log) append_run_log(" - NC error " + std::to_string(code));
 }
 
 void fixed_clock(std::tm& now) {
@@ -69,7 +65,6 @@ class ReportCommandTest : public ShellTest {
         script = PrescanScript{};
         reset_report_command_links();
         report_command_links.prescan = scripted_prescan;
-        report_command_links.report_nc_error = scripted_nc_error;
         reset_modal_state();
         reset_run_log();
         run_log.local_time = fixed_clock;
@@ -104,7 +99,8 @@ TEST_F(ReportCommandTest, CleanPrescanPutsThePositionBackAndWritesTheReport) {
 TEST_F(ReportCommandTest, NcErrorIsShownAndNoReportIsWritten) {
     script.error = 3;
     report_command(0, CMD_REPORT, 0);
-    EXPECT_EQ(script.messages, std::vector<std::string>{"0|/nc/part.nc|103"});
+    EXPECT_TRUE(platform::recorded_call_starts_with("message_box " + outcome_message(103, 0) +
+                                                    " | /nc/part.nc"));
     EXPECT_FALSE(std::filesystem::exists("verify.txt"));
     EXPECT_EQ(machine_position.program_position[0], 500.0);  // not put back
     EXPECT_EQ(program_statistics.prescan_kind, 0);
@@ -117,14 +113,13 @@ TEST_F(ReportCommandTest, NcErrorOfALoggingBatchRunBecomesOneRunLogEntry) {
     } cases[] = {{4, 0}, {6, 1}, {-1, 5}};
     for (const Case& c : cases) {
         std::filesystem::remove(RUN_LOG_FILE_NAME);
-        script.messages.clear();
         batch_request.run_mode = c.run_mode;
         batch_request.report_variant = c.report_variant;
         script.error = 4;
         report_command(0, CMD_REPORT, 1);
-        EXPECT_EQ(script.messages, std::vector<std::string>{"1|/nc/part.nc|104"});
         EXPECT_EQ(read_text(RUN_LOG_FILE_NAME),
-                  "2024/01/02 00:00:00：/nc/part.nc - NC error 104\n");
+                  "2024/01/02 00:00:00：/nc/part.nc(0) - " + outcome_message(104, 1) + "\n");
+        EXPECT_FALSE(platform::recorded_call_starts_with("message_box"));
         EXPECT_EQ(run_log.stream, nullptr);
         EXPECT_FALSE(std::filesystem::exists("verify.txt"));
     }

@@ -53,8 +53,10 @@ TEST_F(WorkpieceCommandsTest, TwoPointBlockWithReversedCornersIsRefused) {
     y_reversed.max_corner.y = -1.0;
     z_flat.max_corner.z = 0.0;
     const Case cases[] = {
-        {x_reversed, "message_box KIRNEX2000 | The maximum and the minimum of X value are reversed."},
-        {y_reversed, "message_box KIRNEX2000 | The maximum and the minimum of Y value are reversed."},
+        {x_reversed,
+         "message_box KIRNEX2000 | The maximum and the minimum of X value are reversed."},
+        {y_reversed,
+         "message_box KIRNEX2000 | The maximum and the minimum of Y value are reversed."},
         {z_flat, "message_box KIRNEX2000 | The maximum and the minimum of Z value are reversed."},
     };
     for (const Case& c : cases) {
@@ -124,6 +126,7 @@ TEST_F(WorkpieceCommandsTest, BlockAroundTheOriginSitsOnTheWorkOffset) {
     EXPECT_DOUBLE_EQ(machine_position.program_position[2], -49.0);
 
     p.size[1] = 0.0;  // a block without depth is refused, the grid stays
+    p.low_margin[1] = 0.0;
     define_work_by_origin_command(0, CMD_DEFINE_WORK_ORIGIN, 0);
     EXPECT_TRUE(recorded("message_box KIRNEX2000 | The maximum and the minimum of Y value"));
     EXPECT_EQ(g.ny, 23);
