@@ -13,9 +13,12 @@ CutWorkerPool cut_worker_pool;
 
 namespace {
 
-// Busy polls before a side goes to sleep on a state word: stamps follow each other within
-// microseconds during a run, so a worker usually picks up the next band while spinning.
-constexpr int SPIN_POLLS = 1 << 13;
+// How a side waits for the other: a few busy polls (stamps follow each other within
+// microseconds during a run), then polls that yield the processor (so that a band whose
+// thread was preempted gets it back quickly when the machine is busy), then sleep on the
+// word until the other side notifies it.
+constexpr int SPIN_POLLS = 256;
+constexpr int YIELD_POLLS = 256;
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -23,26 +26,34 @@ inline void cpu_relax() {
 #endif
 }
 
-// Waits until the word is RUN or EXIT and returns it.
-int wait_for_order(std::atomic<int>& state) {
+// Polls until done(state) holds; returns false when the polls ran out.
+template <class Done>
+bool poll_state(const std::atomic<int>& state, Done done) {
     for (int k = 0; k < SPIN_POLLS; ++k) {
-        const int s = state.load(std::memory_order_acquire);
-        if (s == STRIP_RUN || s == STRIP_EXIT) return s;
+        if (done(state.load(std::memory_order_acquire))) return true;
         cpu_relax();
     }
+    for (int k = 0; k < YIELD_POLLS; ++k) {
+        if (done(state.load(std::memory_order_acquire))) return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// Waits until the word is RUN or EXIT and returns it.
+int wait_for_order(std::atomic<int>& state) {
+    const auto ordered = [](int s) { return s == STRIP_RUN || s == STRIP_EXIT; };
+    poll_state(state, ordered);
     for (;;) {
         const int s = state.load(std::memory_order_acquire);
-        if (s == STRIP_RUN || s == STRIP_EXIT) return s;
+        if (ordered(s)) return s;
         state.wait(s, std::memory_order_acquire);
     }
 }
 
 // Waits until a band that was given RUN has left that state.
 void wait_while_running(std::atomic<int>& state) {
-    for (int k = 0; k < SPIN_POLLS; ++k) {
-        if (state.load(std::memory_order_acquire) != STRIP_RUN) return;
-        cpu_relax();
-    }
+    if (poll_state(state, [](int s) { return s != STRIP_RUN; })) return;
     while (state.load(std::memory_order_acquire) == STRIP_RUN)
         state.wait(STRIP_RUN, std::memory_order_acquire);
 }
