@@ -86,11 +86,9 @@ bool add_hole(CannedCycleBuffer& list, const DrillCycleInput& in, const HoleFram
     if (start[f.i0] != hole[f.i0] || start[f.i1] != hole[f.i1])
         add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.block_height);
     if (in.repeat_count == 0) return false;
-    if (f.block_height != f.r_height)
-        add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.r_height);
+    if (f.block_height != f.r_height) add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.r_height);
     double clearance = cycle_clearance(in.cycle_code);
-    if (clearance > 0.0)
-        add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.r_height - clearance);
+    if (clearance > 0.0) add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.r_height - clearance);
     if (drills_once(in.cycle_code)) {
         add_hole_point(list, f, hole, CYCLE_POINT_FEED, f.bottom_height);
     } else if (in.cycle_code == 73 || in.cycle_code == 83) {
@@ -100,8 +98,7 @@ bool add_hole(CannedCycleBuffer& list, const DrillCycleInput& in, const HoleFram
         add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.return_height);
     } else {
         add_hole_point(list, f, hole, CYCLE_POINT_FEED, f.r_height);
-        if (in.return_mode > 0)
-            add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.return_height);
+        if (in.return_mode > 0) add_hole_point(list, f, hole, CYCLE_POINT_RAPID, f.return_height);
     }
     return true;
 }
@@ -194,8 +191,8 @@ void parse_cycle_q_parameter(int pos, const char* block) {
     }
 }
 
-void arc_envelope_points(int direction, const double s[3], const double e[3],
-                         const double c[3], double r, int i0, int i1, CannedCycleBuffer& list) {
+void arc_envelope_points(int direction, const double s[3], const double e[3], const double c[3],
+                         double r, int i0, int i1, CannedCycleBuffer& list) {
     int n = 3 - i0 - i1;
     double gap = std::fabs(s[i0] - e[i0]) + std::fabs(s[i1] - e[i1]);
     double a0 = s[i0] - c[i0], a1 = s[i1] - c[i1];

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-constexpr int CYCLE_NONE = 80;  // cycle_code / defined_cycle when no cycle is set
+constexpr int CYCLE_NONE = 80;               // cycle_code / defined_cycle when no cycle is set
 constexpr int CYCLE_PECK_POINT_LIMIT = 995;  // pecks go straight to the bottom beyond this
 constexpr int CYCLE_MAX_REPEAT = 9999;       // largest K or L repeat count taken
 
@@ -94,5 +94,5 @@ void parse_cycle_q_parameter(int pos, const char* block);
 // from s to e (direction 2 clockwise, 3 counter-clockwise; i0, i1 the in-plane axes):
 // e alone, or one tangent-crossing point, or two points along the tangents, then e. The
 // caller sets the flags of the appended points (they are appended as feed points).
-void arc_envelope_points(int direction, const double s[3], const double e[3],
-                         const double c[3], double r, int i0, int i1, CannedCycleBuffer& list);
+void arc_envelope_points(int direction, const double s[3], const double e[3], const double c[3],
+                         double r, int i0, int i1, CannedCycleBuffer& list);

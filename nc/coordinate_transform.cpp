@@ -1,10 +1,10 @@
 // Scaling of single axis values and the transform of the CurrentMove into its cut copy.
 // Axis indices are those of the CurrentMove; the tool axis is the GridAxisMap's w axis.
 // The cut copy (transformed end and centre) is recomputed from the program move at every
-// call; the arc's radius vector, normal and second vector describe the arc that is cut
-// and are turned and mirrored once per arc handed out (arc_transform_pending), so that
-// calls without a new move never turn them again. The program end and centre stay, except
-// when G69 takes the tool where the rotated moves left it.
+// call that hands out a move (a call without one keeps it where it is); the arc's radius vector,
+// normal and second vector describe the arc that is cut and are turned and mirrored once per arc
+// handed out (arc_transform_pending), so that calls without a new move never turn them again. The
+// program end and centre stay, except when G69 takes the tool where the rotated moves left it.
 #include "nc/coordinate_transform.h"
 
 #include <algorithm>
@@ -152,6 +152,9 @@ void transform_current_move() {
         }
         t.rotation_state = ROTATION_NONE;  // nothing was rotated: the move is cut as given
     }
+    // A call without a move leaves the tool where it is: a block that only changes the
+    // mirror, the rotation or the length offset must not make the cut copy jump.
+    if (!mv.motion) return;
     for (double& v : mv.end) {
         if (std::fabs(v) < 0.000001) v = 0.0;
     }
@@ -163,7 +166,8 @@ void transform_current_move() {
     }
     bool arc_vectors = mv.arc_transform_pending != 0;
     mv.arc_transform_pending = 0;
-    if (t.rotation_state == ROTATION_ACTIVE && nc_modal_state.g_code != 68) rotate_move(mv, arc_vectors);
+    if (t.rotation_state == ROTATION_ACTIVE && nc_modal_state.g_code != 68)
+        rotate_move(mv, arc_vectors);
     if (t.mirror_in_force) mirror_move(mv, arc_vectors);
 }
 

@@ -48,8 +48,9 @@ void scale_point(int a0, int a1, const double point[3], double out[2]);
 
 // Writes the transformed copy of the CurrentMove: its start is the previous transformed
 // end; a pending G69 takes the tool where the rotated moves left it and transforms nothing
-// else; otherwise the end (and an arc's centre) gets the length offset, the rotations
-// and the mirror image. A mirrored arc is reversed once (arc_flip_pending).
+// else; a call without a move (motion 0) leaves the transformed end as it was; otherwise
+// the end (and an arc's centre) gets the length offset, the rotations and the mirror
+// image. A mirrored arc is reversed once (arc_flip_pending).
 void transform_current_move();
 
 // Applies the active rotations and the mirror image to one point (in and out).

@@ -53,7 +53,6 @@ void start_cycle(int g) {
     c.cycle_incremental = nc_modal_state.incremental;
 }
 
-
 void g_motion(int g, BlockScan&) {
     int type = g;
     if (modal().plane < 0 && (g == 2 || g == 3)) type = 5 - g;

@@ -269,6 +269,9 @@ void start_cycle_points() {
         end[a] = mv.end[a];
     }
     expand_drill_cycle(cycle_input(), start, end, canned_cycle_buffer);
+    // A HEIDENHAIN cycle runs at its M99 block only; later blocks are ordinary again.
+    if (controller_definition.dialect == DIALECT_HEIDENHAIN)
+        canned_cycle_buffer.cycle_code = CYCLE_NONE;
     follow_hole_row(mv.end, end);
     advance_move_snapshots();
     if (!cycle_points_pending()) return;

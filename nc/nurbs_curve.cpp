@@ -24,7 +24,7 @@ namespace {
 // Progress of one definition.
 struct NurbsReading {
     char knot_letter = 'K';
-    int index = 0;            // block index i
+    int index = 0;  // block index i
     bool control_phase = true;
     bool fits = true;         // every point and knot had room
     bool knots_given = true;  // every block gave its knot
@@ -95,7 +95,8 @@ BlockWords scan_nurbs_block(NurbsReading& r, const char* text, int p) {
         } else if (ch == 'R') {
             ++p;
             double weight = parse_axis_word(p, text);
-            if (r.index < NURBS_MAX_POINTS) nurbs_curve.weights[static_cast<std::size_t>(r.index)] = weight;
+            if (r.index < NURBS_MAX_POINTS)
+                nurbs_curve.weights[static_cast<std::size_t>(r.index)] = weight;
             w.weight = true;
         } else if (r.first_block && ch == 'P') {
             ++p;

@@ -82,10 +82,10 @@ void write_tool_offsets(double value) {
             targets[1] = l == 10 ? &o.d_offsets[n] : &o.d_offsets_2[n];
             break;
         case 3:
-            targets[0] = l == 10   ? &o.h_offsets[n]
+            targets[0] = l == 10               ? &o.h_offsets[n]
                          : (l == 11 || l == 1) ? &o.h_offsets_2[n]
-                         : l == 12 ? &o.d_offsets[n]
-                                   : &o.d_offsets_2[n];
+                         : l == 12             ? &o.d_offsets[n]
+                                               : &o.d_offsets_2[n];
             break;
         default:
             return;

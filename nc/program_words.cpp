@@ -207,7 +207,8 @@ void interpret_s_word(BlockScan& scan) {
 }
 
 void interpret_n_word(BlockScan& scan) {
-    if (controller_definition.dialect == DIALECT_OSP && std::strncmp(scan.text + scan.pos, "NCYL", 4) == 0) {
+    if (controller_definition.dialect == DIALECT_OSP &&
+        std::strncmp(scan.text + scan.pos, "NCYL", 4) == 0) {
         nc_modal_state.osp_no_cycle = 1;
         scan.pos += 4;
         return;

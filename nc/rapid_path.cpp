@@ -155,7 +155,8 @@ double covered(int a, double t) {
     if (t >= t_end) return d;
     if (t <= r.accel_end[a]) return acc * t * t / 2.0;
     bool cruise = r.cruise_end[a] > r.accel_end[a];
-    if (cruise && t <= r.cruise_end[a]) return (t - r.accel_end[a]) * r.speed[a] + r.accel_distance[a];
+    if (cruise && t <= r.cruise_end[a])
+        return (t - r.accel_end[a]) * r.speed[a] + r.accel_distance[a];
     return d - acc * (t_end - t) * (t_end - t) / 2.0;
 }
 
@@ -165,7 +166,8 @@ void expand_rapid_move(int type, const double start[3], const double end[3], int
                        double points[][3]) {
     count = 0;
     if (type == RAPID_PATH_LINE) return;
-    if (controller_definition.rapid_straight_line && run_state.run_mode >= RUN_MODE_TIP_PATH) return;
+    if (controller_definition.rapid_straight_line && run_state.run_mode >= RUN_MODE_TIP_PATH)
+        return;
     if (coordinate_transform.rotation_state != ROTATION_NONE) return;
     double d[3];
     for (int a = 0; a < 3; ++a) d[a] = std::fabs(end[a] - start[a]);

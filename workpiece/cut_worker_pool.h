@@ -27,7 +27,9 @@ struct CutStrip {
     int last_row = -1;
     std::atomic<int> state{STRIP_PARKED};  // STRIP_*
     int pooled = 0;      // 1 when a pooled thread owns the band
-    BandResult result;   // what the band found in the last stamp
+    // What the band found in the last stamp; on its own cache lines, so that the worker
+    // writing it does not slow down the caller polling the state word.
+    alignas(64) BandResult result;
 };
 
 // Threads and work records shared by the cutting pool and the workpiece offset pool; the

@@ -1,5 +1,6 @@
-// NC interpreter harness. After each block the tool is taken to be at the block's end
-// point (program_position := CurrentMove end), as a run would leave it.
+// NC interpreter harness. Each next_move call is one trace line; after it the move is
+// transformed and the tool is taken to its end (program_position := CurrentMove end), as
+// a run would leave it.
 #include "tests/nc/nc_harness.h"
 
 #include <cmath>
@@ -11,10 +12,13 @@
 
 #include "definitions/controller_definition.h"
 #include "definitions/ctl_reader.h"
+#include "definitions/define_settings.h"
 #include "definitions/definition_files.h"
+#include "definitions/machine_definition.h"
 #include "definitions/offset_memory.h"
 #include "definitions/plugin_tool_state.h"
 #include "definitions/subprogram_index.h"
+#include "definitions/tool_table.h"
 #include "nc/block_interpreter.h"
 #include "nc/canned_cycle.h"
 #include "nc/compensation_state.h"
@@ -22,6 +26,8 @@
 #include "nc/current_move.h"
 #include "nc/interpreter_reset.h"
 #include "nc/modal_state.h"
+#include "nc/move_generator.h"
+#include "nc/nc_display_hooks.h"
 #include "nc/nc_source.h"
 #include "nc/nurbs_curve.h"
 #include "nc/program_statistics.h"
@@ -30,6 +36,9 @@
 #include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
 #include "nc/subprogram_stack.h"
+#include "workpiece/current_tool.h"
+#include "workpiece/grid_config.h"
+#include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +57,7 @@ std::vector<std::pair<std::string, std::string>> modal_snapshot() {
     return {
         {"plane", std::to_string(m.plane)},
         {"incremental", std::to_string(m.incremental)},
-        {"motion", std::to_string(m.motion_type)},
+        {"motion_type", std::to_string(m.motion_type)},
         {"centre_mode", std::to_string(m.centre_mode)},
         {"feed", format_number(m.modal_feed)},
         {"tool", std::to_string(m.tool_to_change)},
@@ -66,28 +75,39 @@ std::vector<std::pair<std::string, std::string>> modal_snapshot() {
         {"rotation", std::to_string(t.rotation_state) + "/" + std::to_string(t.rotation_count)},
         {"ref", std::to_string(m.ref_kind) + "/" + std::to_string(m.ref_point)},
         {"end_state", std::to_string(m.end_state)},
+        {"depth", std::to_string(subprogram_stack.depth)},
     };
 }
 
-std::string source_text() {
-    if (subprogram_stack.depth == 0) return "main:" + std::to_string(nc_source.main_line);
-    const SubprogramLevel& level = current_subprogram_level();
-    return level.name + ":" + std::to_string(level.line);
+// The level a call reads from, named as the NC panel names it.
+std::string level_name() {
+    return subprogram_stack.depth == 0 ? std::string("main") : current_subprogram_level().name;
 }
 
-std::string block_line(const std::string& source,
-                       const std::vector<std::pair<std::string, std::string>>& before) {
+bool same_point(const double a[3], const double b[3]) {
+    return format_number(a[0]) == format_number(b[0]) &&
+           format_number(a[1]) == format_number(b[1]) && format_number(a[2]) == format_number(b[2]);
+}
+
+// One next_move result: where it came from, the block, the move and what changed.
+std::string move_line_text(const std::string& level,
+                           const std::vector<std::pair<std::string, std::string>>& before) {
     const CurrentMove& mv = current_move;
     std::string text = nc_source.block_text;
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    std::string out = source + " \"" + text + "\" G" + std::to_string(nc_modal_state.g_code) +
-                      " M" + std::to_string(nc_modal_state.m_code) +
-                      " type=" + std::to_string(mv.type) + " end=" + point_text(mv.end);
+    std::string out = level + ":" + std::to_string(nc_source.move_line) + " \"" + text + "\" G" +
+                      std::to_string(nc_modal_state.g_code) + " M" +
+                      std::to_string(nc_modal_state.m_code) + " type=" + std::to_string(mv.type);
+    if (!mv.motion) out += " motion=0";
+    if (mv.compensated) out += " compensated";
+    out += " start=" + point_text(mv.start) + " end=" + point_text(mv.end);
     if (mv.type == MOVE_CW_ARC || mv.type == MOVE_CCW_ARC) {
         out += " centre=" + point_text(mv.centre) + " angle=" + format_number(mv.angle) +
                " length=" + format_number(mv.length) + " r=" + format_number(mv.r1) + "/" +
                format_number(mv.r2);
     }
+    if (mv.type != MOVE_RAPID) out += " f=" + format_number(mv.feed);
+    if (!same_point(mv.transformed_end, mv.end)) out += " cut=" + point_text(mv.transformed_end);
     if (nc_modal_state.error_code) out += " error=" + std::to_string(nc_modal_state.error_code);
     std::vector<std::pair<std::string, std::string>> after = modal_snapshot();
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -138,6 +158,14 @@ void reset_nc_modules() {
     close_nc_main_file();
     clear_subprogram_stack();
     reset_controller_definition();
+    reset_machine_definition();
+    reset_define_settings();
+    free_tool_tables();
+    reset_tool_table();
+    reset_current_tool();
+    reset_height_grid();
+    grid_config = GridConfig{};
+    grid_axis_map = GridAxisMap{};
     reset_offset_memory();
     free_subprogram_index();
     reset_plugin_tool_state();
@@ -150,6 +178,7 @@ void reset_nc_modules() {
     free_nurbs_buffers();
     reader_registers = ReaderRegisters{};
     nc_run_hooks = NcRunHooks{};
+    reset_nc_display_hooks();
     program_statistics = ProgramStatistics{};
     machine_position = MachinePosition{};
     nc_source.nc_path.clear();
@@ -181,26 +210,16 @@ std::vector<std::string> run_nc_program(const NcCase& c) {
     open_nc_main_file();
     for (int n = 0; n < c.max_blocks; ++n) {
         std::vector<std::pair<std::string, std::string>> before = modal_snapshot();
-        if (!read_next_nc_line()) {
-            const NcModalState& m = nc_modal_state;
-            if (m.error_code) {
-                trace.push_back("read error=" + std::to_string(m.error_code) +
-                                " position=" + std::to_string(nc_source.syntax_error_position));
-                break;
-            }
-            if (m.end_state != END_STATE_RUNNING) {
-                trace.push_back("end state=" + std::to_string(m.end_state) +
-                                " lines=" + std::to_string(nc_source.main_line));
-                break;
-            }
-            trace.push_back("level end, depth=" + std::to_string(subprogram_stack.depth));
-            continue;
+        std::string level = level_name();
+        next_move();
+        transform_current_move();
+        const NcModalState& m = nc_modal_state;
+        trace.push_back(move_line_text(level, before));
+        if (m.error_code) break;
+        if (m.end_state == END_STATE_ENDED) {
+            trace.push_back("end lines=" + std::to_string(nc_source.main_line));
+            break;
         }
-        std::string source = source_text();
-        clear_block_registers();
-        interpret_block(nc_source.block_text.c_str());
-        trace.push_back(block_line(source, before));
-        if (nc_modal_state.error_code) break;
         for (int a = 0; a < 3; ++a) machine_position.program_position[a] = current_move.end[a];
     }
     close_nc_main_file();

@@ -1,8 +1,9 @@
-// Test harness of the NC interpreter: runs a program text through the block reader and
-// the interpreter with a given controller set-up and records, one text line per block,
-// what the block did (its source line, G and M codes, move type, end point, arc data,
-// error code and the modal values it changed). Sub-program files are written beside the
-// program in a fresh temporary folder.
+// Test harness of the NC interpreter: runs a program text through the move generator with
+// a given controller set-up and records, one text line per next_move call, the move it
+// left (level and NC line, block, G and M codes, type, motion and compensated flags,
+// start, end, arc data, feed, the cut end when the transform moved it, error code and the
+// modal values it changed). Sub-program files are written beside the program in a fresh
+// temporary folder.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ struct NcCase {
     std::string program;     // main program text, written as "main.nc"
     std::string controller;  // controller definition text ("" keeps every default)
     std::vector<std::pair<std::string, std::string>> files;  // other files: name, text
-    int max_blocks = 10000;  // guard against programs that never end
+    int max_blocks = 10000;  // next_move calls at most: guard against programs that never end
 };
 
 // A fresh temporary folder for one test (removed by remove_temp_folder).
@@ -30,7 +31,8 @@ void reset_nc_modules();
 // it to the interpreter; an empty text leaves the defaults.
 void load_controller(const std::string& folder, const std::string& controller);
 
-// Runs c in a fresh temporary folder and returns the trace, one line per event.
+// Runs c in a fresh temporary folder and returns the trace, one line per next_move call
+// and a last line "end lines=<n>" when the program ended.
 std::vector<std::string> run_nc_program(const NcCase& c);
 
 // Runs the program of golden case folder `case_dir` (input.nc, optional controller.ctl,

@@ -5,13 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "nc/block_interpreter.h"
+#include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
 #include "nc/interpreter_reset.h"
+#include "nc/modal_state.h"
+#include "nc/move_generator.h"
 #include "nc/nc_source.h"
 #include "tests/nc/nc_harness.h"
 #include "workpiece/machine_position.h"
+
+// One move as the run gets it: after next_move and transform_current_move.
+struct MoveRecord {
+    int type = 0;
+    int compensated = 0;
+    double start[3] = {};
+    double end[3] = {};
+    double cut[3] = {};  // transformed end
+    double centre[3] = {};
+    double cut_centre[3] = {};
+    double feed = 0.0;
+    int line = 0;  // move_line
+};
 
 class NcTest : public ::testing::Test {
   protected:
@@ -53,6 +70,39 @@ class NcTest : public ::testing::Test {
         write_text_file(folder, name, text);
         set_nc_path(folder + "/" + name);
         ASSERT_EQ(open_nc_main_file(), 1);
+    }
+
+    // Runs the program (written and opened as the main program, the interpreter reset with
+    // the tool at the origin) move by move and returns the moves that move (motion 1),
+    // stopping at the program's end, an NC error or after `limit` calls.
+    std::vector<MoveRecord> run_moves(const std::string& program, int limit = 2000) {
+        open_program(program);
+        restart();
+        std::vector<MoveRecord> moves;
+        for (int n = 0; n < limit; ++n) {
+            next_move();
+            transform_current_move();
+            const CurrentMove& mv = current_move;
+            if (nc_modal_state.error_code) break;
+            if (mv.motion) {
+                MoveRecord r;
+                r.type = mv.type;
+                r.compensated = mv.compensated;
+                r.feed = mv.feed;
+                r.line = nc_source.move_line;
+                for (int a = 0; a < 3; ++a) {
+                    r.start[a] = mv.start[a];
+                    r.end[a] = mv.end[a];
+                    r.cut[a] = mv.transformed_end[a];
+                    r.centre[a] = mv.centre[a];
+                    r.cut_centre[a] = mv.transformed_centre[a];
+                }
+                moves.push_back(r);
+            }
+            for (int a = 0; a < 3; ++a) machine_position.program_position[a] = mv.end[a];
+            if (nc_modal_state.end_state == END_STATE_ENDED) break;
+        }
+        return moves;
     }
 
     std::string folder;

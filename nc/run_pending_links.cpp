@@ -1,0 +1,31 @@
+// Do-nothing bodies of the run's calls into modules that come later; see
+// run_pending_links.h.
+#include "nc/run_pending_links.h"
+
+namespace run_pending {
+
+void sync_clear_block() {}
+int sync_rendezvous() {
+    return 0;
+}
+void sync_mark_ended() {}
+void sync_write_run_record() {}
+void sync_record_ended() {}
+
+void open_opt_nc_outputs() {}
+void write_opt_nc_header() {}
+void opt_nc_on_move(int, int) {}
+void write_opt_nc_words(int, int, int) {}
+void close_opt_nc_outputs() {}
+void write_cut_data_tool_line(int) {}
+void open_opt_nc_results() {}
+
+int open_reader_plugin_source() {
+    return 0;
+}
+void close_reader_plugin_source() {}
+int reader_gives_start_point() {
+    return 0;
+}
+
+}  // namespace run_pending
