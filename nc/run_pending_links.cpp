@@ -11,6 +11,7 @@ int sync_rendezvous() {
 void sync_mark_ended() {}
 void sync_write_run_record() {}
 void sync_record_ended() {}
+void sync_request_end() {}
 
 void open_opt_nc_outputs() {}
 void write_opt_nc_header() {}

@@ -17,6 +17,9 @@ void sync_mark_ended();
 void sync_write_run_record();
 // Synchronisation mode 2 at the run's end: run-record state := 2.
 void sync_record_ended();
+// Synchronisation mode 1, the stop key on a paused run: control byte := 2, so that the
+// run resumes and ends at its next meeting.
+void sync_request_end();
 
 // Optimised NC output of command 32831.
 void open_opt_nc_outputs();
