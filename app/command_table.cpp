@@ -3,9 +3,15 @@
 
 #include <algorithm>
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
+#include "app/model_save_commands.h"
+#include "app/nc_select_command.h"
 #include "app/pump.h"
+#include "app/report_command.h"
+#include "app/run_commands.h"
+#include "app/workpiece_commands.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 
@@ -16,7 +22,6 @@ namespace {
 // What serves the commands that have no handler yet.
 const char* const WORK_COMMANDS = "workpiece and file commands";
 const char* const OPTION_COMMANDS = "option, display and setting commands";
-const char* const RUNS = "machining runs";
 const char* const FAST_RUNS = "fast and plug-in runs";
 const char* const VERSION = "version and environment information";
 
@@ -56,22 +61,22 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_MOUSE_ROTATE, "CMD_MOUSE_ROTATE", nullptr, OPTION_COMMANDS},
     {CMD_MOUSE_LIGHT_DIRECTION, "CMD_MOUSE_LIGHT_DIRECTION", nullptr, OPTION_COMMANDS},
     {CMD_HELP, "CMD_HELP", nullptr, OPTION_COMMANDS},
-    {CMD_SELECT_NC, "CMD_SELECT_NC", nullptr, WORK_COMMANDS},
-    {CMD_SELECT_NC_DEFINE_WORK, "CMD_SELECT_NC_DEFINE_WORK", nullptr, WORK_COMMANDS},
-    {CMD_REPORT, "CMD_REPORT", nullptr, OPTION_COMMANDS},
-    {CMD_RUN_REAL, "CMD_RUN_REAL", nullptr, RUNS},
-    {CMD_RUN_SKIP, "CMD_RUN_SKIP", nullptr, RUNS},
-    {CMD_RUN_RESULT, "CMD_RUN_RESULT", nullptr, RUNS},
-    {CMD_TIP_PATH, "CMD_TIP_PATH", nullptr, RUNS},
-    {CMD_COMMAND_PATH, "CMD_COMMAND_PATH", nullptr, RUNS},
+    {CMD_SELECT_NC, "CMD_SELECT_NC", select_nc_command, nullptr},
+    {CMD_SELECT_NC_DEFINE_WORK, "CMD_SELECT_NC_DEFINE_WORK", select_nc_command, nullptr},
+    {CMD_REPORT, "CMD_REPORT", report_command, nullptr},
+    {CMD_RUN_REAL, "CMD_RUN_REAL", run_command, nullptr},
+    {CMD_RUN_SKIP, "CMD_RUN_SKIP", run_command, nullptr},
+    {CMD_RUN_RESULT, "CMD_RUN_RESULT", run_command, nullptr},
+    {CMD_TIP_PATH, "CMD_TIP_PATH", run_command, nullptr},
+    {CMD_COMMAND_PATH, "CMD_COMMAND_PATH", run_command, nullptr},
     {CMD_COLOR_SETTINGS, "CMD_COLOR_SETTINGS", nullptr, OPTION_COMMANDS},
     {CMD_SELECT_TTL, "CMD_SELECT_TTL", nullptr, OPTION_COMMANDS},
     {CMD_SELECT_CTL, "CMD_SELECT_CTL", nullptr, OPTION_COMMANDS},
     {CMD_SELECT_MTL, "CMD_SELECT_MTL", nullptr, OPTION_COMMANDS},
-    {CMD_LOAD_WORK, "CMD_LOAD_WORK", nullptr, WORK_COMMANDS},
+    {CMD_LOAD_WORK, "CMD_LOAD_WORK", load_work_command, nullptr},
     {CMD_LOAD_WORK_REVERSE, "CMD_LOAD_WORK_REVERSE", nullptr, WORK_COMMANDS},
-    {CMD_SAVE_WORK, "CMD_SAVE_WORK", nullptr, WORK_COMMANDS},
-    {CMD_DEFINE_WORK_2POINTS, "CMD_DEFINE_WORK_2POINTS", nullptr, WORK_COMMANDS},
+    {CMD_SAVE_WORK, "CMD_SAVE_WORK", save_work_command, nullptr},
+    {CMD_DEFINE_WORK_2POINTS, "CMD_DEFINE_WORK_2POINTS", define_work_two_points_command, nullptr},
     {CMD_OFFSET_WORK, "CMD_OFFSET_WORK", nullptr, WORK_COMMANDS},
     {CMD_PAINT_ALL, "CMD_PAINT_ALL", nullptr, WORK_COMMANDS},
     {CMD_STRIP_PAINT, "CMD_STRIP_PAINT", nullptr, WORK_COMMANDS},
@@ -88,12 +93,12 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_DISCOLORATION, "CMD_DISCOLORATION", nullptr, OPTION_COMMANDS},
     {CMD_STRIP_PEN, "CMD_STRIP_PEN", nullptr, WORK_COMMANDS},
     {CMD_HOME_PAGE, "CMD_HOME_PAGE", nullptr, OPTION_COMMANDS},
-    {CMD_REMOVED_VOLUME, "CMD_REMOVED_VOLUME", nullptr, WORK_COMMANDS},
+    {CMD_REMOVED_VOLUME, "CMD_REMOVED_VOLUME", removed_volume_command, nullptr},
     {CMD_ROTATE_MIRROR, "CMD_ROTATE_MIRROR", nullptr, WORK_COMMANDS},
     {CMD_MOVE_WORK, "CMD_MOVE_WORK", nullptr, WORK_COMMANDS},
     {CMD_AXES_DISPLAY, "CMD_AXES_DISPLAY", nullptr, OPTION_COMMANDS},
     {CMD_PROGRESS_BAR, "CMD_PROGRESS_BAR", nullptr, OPTION_COMMANDS},
-    {CMD_RUN_OPTIMIZE, "CMD_RUN_OPTIMIZE", nullptr, RUNS},
+    {CMD_RUN_OPTIMIZE, "CMD_RUN_OPTIMIZE", run_command, nullptr},
     {CMD_RAPID_CHECK_ABORT, "CMD_RAPID_CHECK_ABORT", nullptr, OPTION_COMMANDS},
     {CMD_RAPID_CHECK_OFF, "CMD_RAPID_CHECK_OFF", nullptr, OPTION_COMMANDS},
     {CMD_ARBOR_CHECK_IGNORE, "CMD_ARBOR_CHECK_IGNORE", nullptr, OPTION_COMMANDS},
@@ -106,7 +111,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_LENGTH_CHECK_FORCE, "CMD_LENGTH_CHECK_FORCE", nullptr, OPTION_COMMANDS},
     {CMD_LENGTH_CHECK_ABORT, "CMD_LENGTH_CHECK_ABORT", nullptr, OPTION_COMMANDS},
     {CMD_LENGTH_CHECK_LENGTH, "CMD_LENGTH_CHECK_LENGTH", nullptr, OPTION_COMMANDS},
-    {CMD_LOAD_WORK_ROTARY, "CMD_LOAD_WORK_ROTARY", nullptr, WORK_COMMANDS},
+    {CMD_LOAD_WORK_ROTARY, "CMD_LOAD_WORK_ROTARY", load_work_command, nullptr},
     {CMD_REFERENCE_SHAPE, "CMD_REFERENCE_SHAPE", nullptr, WORK_COMMANDS},
     {CMD_BLOCK_SKIP, "CMD_BLOCK_SKIP", nullptr, OPTION_COMMANDS},
     {CMD_STOP_NONE, "CMD_STOP_NONE", nullptr, OPTION_COMMANDS},
@@ -143,7 +148,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_ARBOR_CHECK_PAUSE, "CMD_ARBOR_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
     {CMD_LENGTH_CHECK_PAUSE, "CMD_LENGTH_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
     {CMD_TIP_CHECK_PAUSE, "CMD_TIP_CHECK_PAUSE", nullptr, OPTION_COMMANDS},
-    {CMD_DEFINE_WORK_ORIGIN, "CMD_DEFINE_WORK_ORIGIN", nullptr, WORK_COMMANDS},
+    {CMD_DEFINE_WORK_ORIGIN, "CMD_DEFINE_WORK_ORIGIN", define_work_by_origin_command, nullptr},
     {CMD_MODIFY_PLUGIN_1, "CMD_MODIFY_PLUGIN_1", nullptr, WORK_COMMANDS},
     {CMD_MODIFY_PLUGIN_1 + 1, "CMD_MODIFY_PLUGIN_2", nullptr, WORK_COMMANDS},
     {CMD_MODIFY_PLUGIN_1 + 2, "CMD_MODIFY_PLUGIN_3", nullptr, WORK_COMMANDS},

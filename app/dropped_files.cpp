@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/os_info.h"
@@ -15,12 +16,15 @@
 #include "definitions/colour_file.h"
 #include "definitions/define_settings.h"
 #include "definitions/definition_files.h"
+#include "definitions/plugin_table.h"
 #include "nc/nc_source.h"
 #include "platform/shell/drop_files.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
+#include "view/drawing_resources.h"
+#include "view/view_bitmap.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
 
@@ -38,8 +42,15 @@ bool is_builtin_model(const std::string& name) {
     return false;
 }
 
+bool loader_plugin_takes(const std::string& name) {
+    for (int i = 0; i < plugin_table.loader_count && i < PLUGIN_MAX_MODULES; ++i) {
+        if (file_has_suffix_in_list(name, plugin_table.loader_suffixes[i])) return true;
+    }
+    return false;
+}
+
 bool is_model(const std::string& name) {
-    return is_builtin_model(name) || pending::loader_plugin_takes(name);
+    return is_builtin_model(name) || loader_plugin_takes(name);
 }
 
 bool is_known_kind(const std::string& name) {
@@ -74,9 +85,8 @@ void send_command(platform::WindowId window, MenuCommand id) {
 
 void drop_colour_file(platform::WindowId window, const std::string& name) {
     if (!read_colour_file(name)) return;
-    copy_pending_to_colors();
-    pending::apply_color_changes();
-    pending::mark_picture_stale();
+    apply_color_changes();  // makes the changed pending colours live, with their brushes
+    redraw_flags.stale = 1;
     platform::invalidate_rect(window, nullptr);
     platform::update_window(window);
     pending::set_default_cursor(window);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/batch_driver.h"
 #include "app/main_title.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
@@ -20,6 +21,10 @@
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
+#include "view/projected_grid.h"
+#include "view/view_bitmap.h"
+#include "view/view_hooks.h"
+#include "view/view_state.h"
 #include "workpiece/check_modes.h"
 #include "workpiece/machine_position.h"
 
@@ -82,19 +87,23 @@ void repeat_button(platform::WindowId window) {
 
 void spin_view(platform::WindowId window) {
     MainWindowState& s = main_window_state;
-    double azimuth = 0.0, tilt = 0.0;
-    if (!pending::get_view_angles(azimuth, tilt)) return;
+    ViewState& v = view_state;
     if (s.spin_mode == 1) {
-        azimuth = spin_wrapped_angle(azimuth, s.spin_direction);
+        v.azimuth = static_cast<float>(spin_wrapped_angle(v.azimuth, s.spin_direction));
     } else {
-        tilt = spin_bounced_angle(tilt, s.spin_direction, 0.0, 90.0);
+        v.tilt = static_cast<float>(spin_bounced_angle(v.tilt, s.spin_direction, 0.0, 90.0));
     }
-    pending::set_view_angles(azimuth, tilt);
-    pending::clear_zoom_out_flag();
-    pending::mark_picture_stale();
-    pending::setup_view();
-    pending::project_grid_nodes();
+    redraw_flags.zoomed_out = 0;
+    view_project();
     redraw_view(window);
+}
+
+// Clears the zoom-in and zoom-out flags; 1 when one of them was set.
+int clear_zoom_flags() {
+    const int was_set = projected_grid.zoomed_in || redraw_flags.zoomed_out;
+    projected_grid.zoomed_in = 0;
+    redraw_flags.zoomed_out = 0;
+    return was_set ? 1 : 0;
 }
 
 void spin_light(platform::WindowId window) {
@@ -107,17 +116,17 @@ void spin_light(platform::WindowId window) {
         tilt = spin_bounced_angle(tilt, s.spin_direction, -90.0, 90.0);
     }
     pending::set_light_angles(azimuth, tilt);
-    pending::mark_picture_stale();
-    if (pending::clear_zoom_flags()) pending::project_grid_nodes();
+    redraw_flags.stale = 1;
+    if (clear_zoom_flags()) project_grid_nodes();
     pending::set_light_direction(s.spin_mode);
     redraw_view(window);
     pending::draw_light_line(window);
 }
 
 void full_redraw(platform::WindowId window) {
-    pending::clear_zoom_flags();
-    pending::mark_picture_stale();
-    pending::project_grid_nodes();
+    clear_zoom_flags();
+    redraw_flags.stale = 1;
+    project_grid_nodes();
     redraw_view(window);
 }
 
@@ -182,10 +191,10 @@ void resize_redraw(platform::WindowId window) {
     pending::set_wait_cursor(window);
     kill_main_timer(window, TIMER_RESIZE_REDRAW);
     s.last_size_tick = platform::shell_now_ms();
-    pending::mark_picture_stale();
-    pending::project_grid_nodes();
+    redraw_flags.stale = 1;
+    project_grid_nodes();
     s.resize_redraw_pending = 0;
-    pending::mark_panels_for_repaint();
+    redraw_flags.panes = 1;
     redraw_view(window);
     pending::set_default_cursor(window);
 }
@@ -275,7 +284,7 @@ void on_main_timer(platform::WindowId window, unsigned timer_id) {
         case TIMER_BATCH_START:
             if (!s.timer_batch_start) break;
             kill_main_timer(window, TIMER_BATCH_START);
-            pending::run_batch_commands();
+            run_batch_commands();
             break;
         default:
             break;

@@ -21,6 +21,7 @@
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "view/view_bitmap.h"
+#include "view/view_hooks.h"
 #include "workpiece/height_grid.h"
 
 namespace {
@@ -61,11 +62,11 @@ void arm_batch_start(WindowId window, std::uint32_t after_ms) {
 }
 
 LResult on_paint(WindowId window) {
-    if (platform::is_iconic(window)) {
+    if (platform::is_iconic(window) || batch_mode) {
         platform::PaintInfo p = platform::begin_paint(window);
         platform::end_paint(window, p);
     } else {
-        pending::paint_view(window);
+        view_paint(window);
         if (!main_window_state.resize_redraw_pending) update_main_title(window);
     }
     watch_definitions(window, false);
@@ -74,12 +75,11 @@ LResult on_paint(WindowId window) {
     return 0;
 }
 
-void size_view(WindowId window) {
+void size_view(WindowId window, platform::LParam lparam) {
     MainWindowState& s = main_window_state;
     int old_width = view_bitmap.view_width;
     int old_height = view_bitmap.view_height;
-    platform::Rect client = platform::get_client_rect(window);
-    pending::set_view_area(platform::rect_width(client), platform::rect_height(client));
+    view_window_resized(window, platform::lo_word(lparam), platform::hi_word(lparam));
     if (platform::is_iconic(window)) {
         s.saved_view_width = old_width;
         s.saved_view_height = old_height;
@@ -87,17 +87,13 @@ void size_view(WindowId window) {
     }
     const ViewBitmap& b = view_bitmap;
     if (b.view_width == s.saved_view_width && b.view_height == s.saved_view_height) {
-        pending::mark_panels_for_repaint();
-    } else {
-        pending::set_screen_centre((b.view_left + b.view_right) / 2 + 0.5,
-                                   (b.view_top + b.view_bottom) / 2 + 0.5);
-        if (height_grid.state != MODEL_STATE_NONE) {
-            if (define_settings.update) pending::fit_view_zoom();
-            s.last_size_tick = platform::shell_now_ms();
-            if (!s.resize_redraw_pending) {
-                s.resize_redraw_pending = 1;
-                arm_main_timer(window, TIMER_RESIZE_REDRAW, RESIZE_REDRAW_TICK_MS);
-            }
+        redraw_flags.panes = 1;
+    } else if (height_grid.state != MODEL_STATE_NONE) {
+        if (define_settings.update) view_fit_to_workpiece();
+        s.last_size_tick = platform::shell_now_ms();
+        if (!s.resize_redraw_pending) {
+            s.resize_redraw_pending = 1;
+            arm_main_timer(window, TIMER_RESIZE_REDRAW, RESIZE_REDRAW_TICK_MS);
         }
     }
     s.saved_view_width = 0;
@@ -105,10 +101,10 @@ void size_view(WindowId window) {
     place_companions(window, true);
 }
 
-LResult on_size(WindowId window) {
+LResult on_size(WindowId window, platform::LParam lparam) {
     if (!batch_mode) {
         measure_frame_after_size(window);
-        size_view(window);
+        size_view(window, lparam);
         if (platform::is_window_visible(progress_box.window)) show_progress_box(window);
     } else if (batch_request.batch_pending) {
         arm_batch_start(window, BATCH_START_AFTER_SIZE_MS);
@@ -216,7 +212,7 @@ LResult main_window_proc(WindowId window, unsigned message, platform::WParam wpa
         case WM_PAINT:
             return on_paint(window);
         case WM_SIZE:
-            return on_size(window);
+            return on_size(window, lparam);
         case WM_MOVE:
             if (!is_iconic(window)) place_companions(window, false);
             return 0;

@@ -6,12 +6,14 @@
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/pump.h"
+#include "definitions/plugin_host.h"
 #include "definitions/settings_records.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "resources/main_menu.h"
+#include "view/view_hooks.h"
 
 namespace {
 
@@ -87,16 +89,14 @@ platform::LResult on_main_window_create(platform::WindowId window) {
     s.main_window = window;
     s.main_menu = platform::get_window_menu(window);
     pending::apply_message_file(s.main_menu);
-    pending::init_plugins(window, s.main_menu, english_ui);
+    init_plugins(window, s.main_menu, english_ui);
     update_menu_marks(s.main_menu);
 
     pending::take_pane_dc(window);
     create_pane_font();
-    platform::Rect client = platform::get_client_rect(window);
-    pending::set_view_area(platform::rect_width(client), platform::rect_height(client));
-    pending::create_memory_picture(platform::screen_width(), platform::screen_height());
+    const int picture_made = view_window_created(window);
     pending::release_pane_dc(window);
-    pending::setup_view();
+    if (!picture_made) return -1;  // no memory picture: the window is not made
 
     s.stroke_nc_name = "kirnex";
     for (std::uint32_t& c : s.custom_colours) c = CUSTOM_COLOUR_WHITE;
@@ -125,7 +125,8 @@ WindowPlacementAtExit window_placement_at_exit(platform::WindowId window) {
 }
 
 platform::LResult on_main_window_destroy(platform::WindowId window) {
-    if (!batch_mode) {
+    // A window whose creation failed has no place or switches worth keeping.
+    if (!batch_mode && main_window_state.created) {
         save_settings(window_placement_at_exit(window));
         pending::free_tool_mesh();
     }
@@ -133,7 +134,7 @@ platform::LResult on_main_window_destroy(platform::WindowId window) {
     if (settings.exec_editor.close_end && pending::editor_was_started()) {
         pending::close_editor_window();
     }
-    pending::free_plugins();
+    free_plugins();
     MainWindowState& s = main_window_state;
     if (s.mouse_tool_menu) platform::destroy_menu(s.mouse_tool_menu);
     s.mouse_tool_menu = 0;

@@ -7,7 +7,8 @@
 #include "definitions/settings_writer.h"
 #include "platform/shell/shell_types.h"
 
-// WM_CREATE: returns 0.
+// WM_CREATE: returns 0, or -1 (the window is not created) when the view's memory picture
+// cannot be made.
 platform::LResult on_main_window_create(platform::WindowId window);
 
 // WM_DESTROY: returns 0.

@@ -23,7 +23,10 @@
 #include "definitions/ttl_reader.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
+#include "nc/program_prescan.h"
 #include "nc/program_statistics.h"
+#include "nc/run_messages.h"
+#include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
@@ -31,6 +34,7 @@
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "workpiece/height_grid.h"
+#include "workpiece/machine_position.h"
 
 NcSelection nc_selection;
 
@@ -142,7 +146,30 @@ void reset_nc_selection() {
 }
 
 int run_data_check_prescan() {
-    return 0;
+    program_statistics.prescan_kind = 1;
+    prescan_nc_program(main_window_state.main_window);
+    program_statistics.prescan_kind = 0;
+    // The block is laid out around the program, with the tool back at its start.
+    for (int a = 0; a < 3; ++a) {
+        machine_position.program_position[a] = run_state.start_position[a];
+        machine_position.work_offset[a] = run_state.start_work_offset[a];
+    }
+    const int error = nc_modal_state.error_code;
+    if (error > 0) {
+        const BatchRequest& r = batch_request;
+        const std::string& path = nc_source.nc_path;
+        const int code = 100 + error;  // NC errors are reported as message 100 + code
+        if (r.run_mode >= 5 || r.report_variant >= 5) {
+            open_run_log();
+            write_run_log_line(path);
+            report_nc_error(main_window_state.main_window, 1, path, code);
+            append_run_log("\n");
+            close_run_log();
+        } else {
+            report_nc_error(main_window_state.main_window, 0, path, code);
+        }
+    }
+    return 1;
 }
 
 int define_work_from_program(platform::WindowId window) {

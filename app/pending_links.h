@@ -1,102 +1,43 @@
-// The one place where the start-up and the main window procedure call into modules that
-// are connected later: the view (set-up, paint, fit, node projection, drawing resources),
-// the status panes and the tool mesh, the message file's menu texts, the definition
-// watcher, the plug-in host, the editor link, the companions (command bar, tool panel),
-// the sound bank, the command line and the batch driver. Each function here is the call
-// the shell makes; until its module fills it in it does nothing (painting only copies the
-// memory picture so the window stays valid, and the queries answer "none").
+// The one place where the shell calls into modules that are not built yet. Each function
+// here is the call the shell makes, grouped by the module that will serve it; until then
+// it does nothing and the queries answer "none". A second group serves calls of shell
+// files that name their target here although it exists (the view's cursors and display
+// step, the plug-in table): those forward to the real module.
 #pragma once
 
 #include <string>
 
 #include "platform/shell/shell_types.h"
 
-// The names match those of the modules that will serve them, so they live in their own
-// namespace until each is connected.
 namespace pending {
 
-// Start-up and shut-down.
-void empty_hook();
-void load_plugins();
-void unload_plugins();
-void init_plugins(platform::WindowId window, platform::MenuId menu, int english);
-void free_plugins();
-void parse_command_line(const std::string& command_line);
-void set_thread_ideal_processor();
+// The sound bank: the WAV images read at start, played from memory without waiting.
 void load_sound_bank();
 void free_sound_bank();
-void create_gdi_resources();
-void delete_gdi_resources();
-void alloc_thread_work_arrays();
-void free_thread_work_arrays();
+void play_effect(const char* wav_name);
+
+// The hand tools: the stroke buffers (10000 points) allocated at start-up.
 void alloc_stroke_buffers();
 void free_stroke_buffers();
 
-// Main window creation and destruction.
+// The message file: the English menu texts replace the menu bar's.
 void apply_message_file(platform::MenuId menu);
-// Internal leading (px) of the pane font at height px; 0 while no font service is connected.
+
+// The status panes: the pane font made at WM_CREATE on the window's drawing context, the
+// position read-outs with their +/- buttons, the stop-mode panels and the GO pane.
+// Internal leading (px) of the pane font at height px; 0 while no pane font exists.
 int pane_font_internal_leading(int height);
 void create_pane_font(int height);
 void take_pane_dc(platform::WindowId window);
 void release_pane_dc(platform::WindowId window);
-// Makes the memory picture desktop-sized and fills it (the view area in the background
-// colour); sets the client and view rectangles for a client of width x height px.
-void create_memory_picture(int desktop_width, int desktop_height);
-void set_view_area(int client_width, int client_height);
-void setup_view();
-void set_mouse_tool_bitmaps(platform::MenuId menu);
-platform::WindowId create_command_bar(platform::WindowId owner);
-platform::WindowId create_tool_panel(platform::WindowId owner);
-void free_tool_mesh();
-void release_print_picture();
-int editor_was_started();
-void close_editor_window();
-
-// Painting, sizing and the definition watcher.
-void paint_view(platform::WindowId window);
-void reload_changed_definitions(platform::WindowId window);
-void set_screen_centre(double x, double y);
-void fit_view_zoom();
-void mark_panels_for_repaint();
-void mark_picture_stale();
-void project_grid_nodes();
-void clear_zoom_out_flag();
-// Clears both zoom flags; returns 1 when one of them was set.
-int clear_zoom_flags();
-void set_wait_cursor(platform::WindowId window);
-void set_default_cursor(platform::WindowId window);
-
-// View and light spins: the angles in degrees; get returns 0 while there is nothing to turn.
-int get_view_angles(double& azimuth, double& tilt);
-void set_view_angles(double azimuth, double tilt);
-int get_light_angles(double& azimuth, double& tilt);
-void set_light_angles(double azimuth, double tilt);
-void set_light_direction(int spin_mode);
-void draw_light_line(platform::WindowId window);
-// The display step of the view (1: every node drawn).
-int view_display_step();
-
-// Status panes.
 void show_position_panes();
 void draw_position_buttons_raised();
 void draw_stop_mode_panels();
 void draw_go_pane();
 
-// Dropped files, colours and sounds.
-// Replaces a shortcut file's name by its target; returns 1, or 0 (name kept) on failure.
-int resolve_shortcut(std::string& path);
-// 1 when a model-loader plug-in takes files with the name's suffix.
-int loader_plugin_takes(const std::string& path);
-void apply_color_changes();
-void play_effect(const char* wav_name);
-
-// Plug-in queries.
-// 1 when model-modification plug-in i (0..2) offers its MODWORK entry.
-int modifier_plugin_has_modwork(int index);
-// Block total that the NC reader plug-in in use reports for path (its KXREADTOTALBLOCK).
-unsigned reader_plugin_total_blocks(const std::string& path);
-
-// Keyboard and mouse of the main window.
+// The mouse tools: the pictures of the mouse-tool menu's items, and the key and mouse
+// messages of the main window.
+void set_mouse_tool_bitmaps(platform::MenuId menu);
 void handle_key_down(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 void handle_key_up(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 void handle_mouse_wheel(platform::WindowId window, platform::WParam wparam,
@@ -104,7 +45,46 @@ void handle_mouse_wheel(platform::WindowId window, platform::WParam wparam,
 void handle_mouse_message(platform::WindowId window, unsigned message, platform::WParam wparam,
                           platform::LParam lparam);
 
-// The batch driver, started once by timer 7.
-void run_batch_commands();
+// The light of the view turned by the light spin (timer 3): get returns 0 while the light
+// cannot be turned; the line that shows the light direction.
+int get_light_angles(double& azimuth, double& tilt);
+void set_light_angles(double azimuth, double tilt);
+void set_light_direction(int spin_mode);
+void draw_light_line(platform::WindowId window);
+
+// The companions: the command bar (dialog 226) and the tool panel (dialog 214).
+platform::WindowId create_command_bar(platform::WindowId owner);
+platform::WindowId create_tool_panel(platform::WindowId owner);
+
+// The tool display: the tool mesh freed when the window is destroyed.
+void free_tool_mesh();
+
+// The print command: the picture kept for printing.
+void release_print_picture();
+
+// The external editor link.
+int editor_was_started();
+void close_editor_window();
+
+// The definition-file watcher: reads changed tool, arbor, controller and machine files
+// again once the window exists.
+void reload_changed_definitions(platform::WindowId window);
+
+// Windows shortcut files: a dropped ".lnk" name replaced by its target; returns 1, or 0
+// with the name kept (no shortcut service on this system yet).
+int resolve_shortcut(std::string& path);
+
+// Served already: the view's cursors (the mouse tools' mode cursor comes with the mouse
+// tools; until then the default cursor is the arrow), the display step of the view, and
+// the plug-in table's modifier and reader entries.
+void set_wait_cursor(platform::WindowId window);
+void set_default_cursor(platform::WindowId window);
+// The display step of the view (1: every node drawn).
+int view_display_step();
+// 1 when model-modification plug-in i (0..2) offers its MODWORK entry.
+int modifier_plugin_has_modwork(int index);
+// Block total that the NC reader plug-in in use reports for path (its KXREADTOTALBLOCK);
+// 0 without such a reader.
+unsigned reader_plugin_total_blocks(const std::string& path);
 
 }  // namespace pending

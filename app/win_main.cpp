@@ -1,18 +1,23 @@
 // Start-up, message loop and shut-down of the program.
 #include "app/win_main.h"
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/progress_box.h"
+#include "app/run_commands.h"
 #include "app/sync_memory.h"
 #include "app/work_paths.h"
 #include "definitions/batch_request.h"
 #include "definitions/controller_definition.h"
 #include "definitions/ctl_reader.h"
+#include "definitions/define_settings.h"
 #include "definitions/mtl_reader.h"
+#include "definitions/plugin_host.h"
+#include "definitions/plugin_table.h"
 #include "definitions/settings_reader.h"
 #include "definitions/settings_records.h"
 #include "definitions/subprogram_index.h"
@@ -28,6 +33,8 @@
 #include "platform/system.h"
 #include "resources/accelerators.h"
 #include "resources/main_menu.h"
+#include "view/view_hooks.h"
+#include "workpiece/cut_worker_pool.h"
 #include "workpiece/height_grid.h"
 
 StartupOptions startup_options;
@@ -61,9 +68,17 @@ void read_set_up_files() {
     read_mtl_file();
 }
 
+// What the command line takes from the start: the place and the pane font height it gave.
+void take_command_line_values() {
+    MainWindowState& s = main_window_state;
+    s.place_from_command_line = batch_request.window_place_given;
+    if (batch_request.pane_font_height > 0) s.pane_font_height = batch_request.pane_font_height;
+}
+
+// The place to create the window at: the command line's, which it wrote over [Save] X, Y,
+// WIDE and HEIGHT (the settings reader then leaves those keys alone), else the stored one.
 void take_window_place() {
     MainWindowState& s = main_window_state;
-    if (s.place_from_command_line) return;
     s.window_x = settings.save.x;
     s.window_y = settings.save.y;
     s.window_wide = settings.save.wide;
@@ -126,33 +141,52 @@ int create_main_window(int instance, int show_command) {
     return 1;
 }
 
+void fill_command_line_plugins() {
+    reset_command_line_plugins();
+    const PluginTable& t = plugin_table;
+    CommandLinePlugins& p = command_line_plugins;
+    for (int i = 0; i < t.loader_count && i < PLUGIN_MAX_MODULES; ++i)
+        p.loader_suffixes[i] = t.loader_suffixes[i];
+    for (int i = 0; i < t.saver_count && i < PLUGIN_MAX_MODULES; ++i)
+        p.saver_suffixes[i] = t.saver_suffixes[i];
+    for (int c = 0; c < MODIFIER_KIND_ROWS.candidate_count && c < PLUGIN_CANDIDATE_NAMES; ++c) {
+        const int number = t.modifier_number_of_module[c];
+        if (number >= 1 && number <= PLUGIN_MAX_MODULES)
+            p.modifier_modules[number - 1] = MODIFIER_KIND_ROWS.candidates[c];
+    }
+}
+
 int start_up_program(const std::string& command_line, int show_command) {
     open_message_file();
-    pending::empty_hook();
     pointer_bits();
     get_os_name();
     settings.os_code = os_info.os_code;
-    pending::load_plugins();
+    load_plugins();
     subprogram_index.image_time = 0;
     subprogram_index.main_size = 0;
     set_up_wheel();
     reference_models.reference_path.clear();
     work_file_paths.workpiece_path.clear();
 
-    pending::parse_command_line(command_line);
+    fill_command_line_plugins();
+    parse_command_line(command_line);
     batch_mode = batch_request.batch_mode;
+    take_command_line_values();
     if (startup_options.select_backend && !startup_options.select_backend()) {
-        pending::unload_plugins();
+        unload_plugins();
         return -1;
     }
     os_info.processor_count = platform::processor_count();
-    pending::set_thread_ideal_processor();
+    set_thread_ideal_processor(batch_request.ideal_processor);
     read_set_up_files();
     take_window_place();
     pending::load_sound_bank();
-    pending::create_gdi_resources();
+    view_create_resources();
+    install_view_display_hooks();
+    install_run_shell_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
-    pending::alloc_thread_work_arrays();
+    alloc_thread_work_arrays(define_settings.cut_thread_count,
+                             define_settings.offset_thread_count);
     pending::alloc_stroke_buffers();
     create_sync_memory();
     nc_run_hooks.progress_advance = count_progress;
@@ -184,9 +218,9 @@ int run_message_loop() {
 
 int shut_down_program(int quit_code) {
     release_sync_memory();
-    pending::free_thread_work_arrays();
+    free_thread_work_arrays();
     free_ctl_tables();
-    pending::delete_gdi_resources();
+    view_delete_resources();
     free_tool_tables();
     free_height_grid();
     free_basic_model_grid();
@@ -196,8 +230,7 @@ int shut_down_program(int quit_code) {
     free_ctl_buffers();
     controller_definition.check_characters.clear();
     controller_definition.check_characters.shrink_to_fit();
-    pending::unload_plugins();
-    pending::empty_hook();
+    unload_plugins();
     nc_run_hooks.progress_advance = nullptr;
     if (main_window_state.main_menu) platform::destroy_menu(main_window_state.main_menu);
     main_window_state.main_menu = 0;

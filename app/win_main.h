@@ -28,6 +28,11 @@ int win_main(const std::string& command_line, int show_command);
 // exists, 0 when it could not be created, -1 when no backend serves the request.
 int start_up_program(const std::string& command_line, int show_command);
 
+// Gives the command line the names of the loaded plug-ins it recognises: the suffixes of
+// the model loaders and savers and the module names of the model modifiers (by modifier
+// number). Runs after load_plugins, before parse_command_line.
+void fill_command_line_plugins();
+
 // The message loop; returns the quit code. When nothing can arrive any more (no native
 // events, no timers) the main window is closed, so the loop always ends.
 int run_message_loop();

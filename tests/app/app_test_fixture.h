@@ -9,12 +9,18 @@
 #include <filesystem>
 #include <string>
 
+#include "app/batch_driver.h"
+#include "app/command_line.h"
 #include "app/command_table.h"
+#include "app/file_commands.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
+#include "app/nc_select_command.h"
 #include "app/os_info.h"
 #include "app/progress_box.h"
 #include "app/pump.h"
+#include "app/report_command.h"
+#include "app/run_commands.h"
 #include "app/sync_memory.h"
 #include "app/win_main.h"
 #include "app/work_paths.h"
@@ -25,19 +31,29 @@
 #include "definitions/definition_files.h"
 #include "definitions/machine_definition.h"
 #include "definitions/pane_layout.h"
+#include "definitions/plugin_table.h"
 #include "definitions/plugin_tool_state.h"
+#include "definitions/run_log.h"
 #include "definitions/settings_records.h"
+#include "definitions/shading_light.h"
 #include "definitions/subprogram_index.h"
+#include "nc/modal_state.h"
+#include "nc/machining_run.h"
 #include "nc/nc_source.h"
 #include "nc/reader_plugin.h"
+#include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "platform/shell/headless.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "platform/system.h"
 #include "view/view_bitmap.h"
+#include "view/view_hooks.h"
 #include "workpiece/check_modes.h"
+#include "workpiece/display_hooks.h"
+#include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
+#include "workpiece/view_fit.h"
 
 inline void reset_shell_modules() {
     platform::reset_shell();
@@ -60,7 +76,23 @@ inline void reset_shell_modules() {
     reset_batch_request();
     reset_color_table();
     reset_plugin_tool_state();
-    reset_view_bitmap();
+    reset_view();
+    reset_display_hooks();
+    reset_plugin_table();
+    reset_command_line_plugins();
+    reset_batch_driver();
+    reset_report_command_links();
+    reset_nc_selection();
+    reset_work_file_dialogs();
+    grid_config = GridConfig{};
+    block_box = BlockBox{};
+    view_fit = ViewFit{};
+    reset_shading_light();
+    reset_run_log();
+    reset_modal_state();
+    reset_run_shell_hooks();
+    reset_machining_run();
+    reset_run_commands();
     set_nc_path("");
     reader_registers = ReaderRegisters{};
     subprogram_index.count = 0;

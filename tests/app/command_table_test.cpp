@@ -1,9 +1,11 @@
 // The command table and the dispatcher: every id reaches its row, unknown ids go to the
-// default procedure, the notification code is ignored, and exit closes the window.
+// default procedure, the notification code is ignored, exit closes the window, and the
+// workpiece, file, report and run commands reach their handlers.
 #include "app/command_table.h"
 
 #include <set>
 
+#include "app/nc_select_command.h"
 #include "app_test_fixture.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
@@ -77,6 +79,32 @@ TEST_F(CommandTableTest, ExitDestroysTheWindowAndEndsTheLoop) {
     EXPECT_FALSE(platform::is_window(w));
     EXPECT_TRUE(platform::message_state.quit_posted);
     EXPECT_EQ(platform::message_state.quit_code, 0);
+}
+
+TEST_F(CommandTableTest, WorkpieceFileReportAndRunCommandsAreConnected) {
+    const MenuCommand connected[] = {
+        CMD_SELECT_NC,  CMD_SELECT_NC_DEFINE_WORK, CMD_REPORT,
+        CMD_LOAD_WORK,  CMD_LOAD_WORK_ROTARY,      CMD_SAVE_WORK,
+        CMD_DEFINE_WORK_2POINTS, CMD_DEFINE_WORK_ORIGIN, CMD_REMOVED_VOLUME,
+        CMD_RUN_REAL,   CMD_RUN_SKIP,              CMD_RUN_RESULT,
+        CMD_TIP_PATH,   CMD_COMMAND_PATH,          CMD_RUN_OPTIMIZE,
+    };
+    for (MenuCommand id : connected) {
+        const CommandRow* row = find_command_row(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_NE(row->handler, nullptr) << row->name;
+    }
+    platform::WindowId w = make_main_window();
+    ASSERT_NE(w, 0u);
+    // A save without a workpiece is refused, never reported as done.
+    platform::send_message(w, platform::WM_COMMAND, CMD_SAVE_WORK, OUTPUT_DMF);
+    EXPECT_LE(batch_request.command_result, 0);
+    EXPECT_NE(batch_request.command_result, COMMAND_RESULT_NONE);
+    // A stored program that does not exist is the NC error of a missing program.
+    batch_request.nc_file = "gone.nc";
+    batch_request.nc_given = 1;
+    platform::send_message(w, platform::WM_COMMAND, CMD_SELECT_NC, 0);
+    EXPECT_EQ(nc_modal_state.error_code, NC_ERROR_PROGRAM_MISSING);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Dropped files: the six passes, their order, the Ctrl reference shape and the refusal
-// inside long work.
+// Dropped files: the six passes, their order, the Ctrl reference shape, a colour file
+// that recolours the view, a loader plug-in's suffix and the refusal inside long work.
 #include "app/dropped_files.h"
 
+#include <fstream>
 #include <vector>
 
 #include "app_test_fixture.h"
+#include "definitions/plugin_host.h"
+#include "view/drawing_resources.h"
 #include "platform/shell/drop_files.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
@@ -74,6 +77,31 @@ TEST_F(DroppedFilesTest, CtrlMakesAModelTheReferenceShapeOnlyWithAWorkpiece) {
     EXPECT_EQ(sent_commands, (std::vector<int>{CMD_REFERENCE_SHAPE}));
     EXPECT_EQ(reference_models.reference_path, "ref.STL");
     EXPECT_TRUE(work_file_paths.workpiece_path.empty());
+}
+
+TEST_F(DroppedFilesTest, ColourFileRecoloursTheWorkShades) {
+    view_create_resources();
+    const platform::Color old_work = shade_brushes.brushes[RAMP_WORK + 25];
+    std::ofstream("work.ctc") << "WORK COLOR=(100,0,200)\n";
+    redraw_flags.stale = 0;
+    drop({"work.ctc"});
+    EXPECT_TRUE(sent_commands.empty());
+    EXPECT_EQ(color_table.colors[COLOR_WORK], make_colour(100, 0, 200));
+    EXPECT_NE(old_work, platform::rgb(100, 0, 200));
+    EXPECT_EQ(shade_brushes.brushes[RAMP_WORK + 25], platform::rgb(100, 0, 200));
+    EXPECT_EQ(redraw_flags.stale, 1);
+}
+
+TEST_F(DroppedFilesTest, LoaderPluginSuffixMakesAModel) {
+    plugin_table.module_folder =
+        std::filesystem::canonical(std::string(KIRNEX_TEST_PLUGINS) + "/mixed").string();
+    load_plugins();
+    ASSERT_EQ(plugin_table.loader_count, 1);
+    drop({"part.nc", "shape.KXM"});
+    EXPECT_EQ(sent_commands, (std::vector<int>{CMD_LOAD_WORK, CMD_SELECT_NC}));
+    EXPECT_EQ(work_file_paths.workpiece_path, "shape.KXM");
+    EXPECT_EQ(nc_source.nc_path, "part.nc");
+    unload_plugins();
 }
 
 TEST_F(DroppedFilesTest, SuffixesCompareWithoutCase) {

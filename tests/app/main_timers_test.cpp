@@ -3,6 +3,7 @@
 // the one-shot batch start.
 #include "app/main_timers.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "app_test_fixture.h"
@@ -11,6 +12,7 @@
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
+#include "view/view_state.h"
 #include "workpiece/machine_position.h"
 
 namespace {
@@ -49,6 +51,23 @@ TEST_F(MainTimersTest, AzimuthWrapsAndTiltBounces) {
     direction = -1;
     EXPECT_DOUBLE_EQ(spin_bounced_angle(-88.0, direction, -90.0, 90.0), -90.0);
     EXPECT_EQ(direction, 1);
+}
+
+TEST_F(MainTimersTest, ViewSpinTurnsTheViewItShows) {
+    view_state.azimuth = 358.75f;
+    main_window_state.spin_mode = 1;
+    main_window_state.spin_direction = 1;
+    redraw_flags.zoomed_out = 1;
+    on_main_timer(window_, TIMER_SPIN);
+    EXPECT_FLOAT_EQ(view_state.azimuth, 1.25f);
+    EXPECT_NEAR(view_state.cos_az, std::cos(1.25 * M_PI / 180.0), 1e-12);  // set up again
+    EXPECT_EQ(redraw_flags.zoomed_out, 0);
+    EXPECT_EQ(redraw_flags.stale, 0);  // repainted at once
+    view_state.tilt = 89.0f;
+    main_window_state.spin_mode = 2;
+    on_main_timer(window_, TIMER_SPIN);
+    EXPECT_FLOAT_EQ(view_state.tilt, 90.0f);
+    EXPECT_EQ(main_window_state.spin_direction, -1);
 }
 
 TEST_F(MainTimersTest, ButtonRepeatAcceleratesAndStopsOffTheButton) {

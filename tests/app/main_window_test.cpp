@@ -1,9 +1,17 @@
 // The main window: what its creation sets up, where it is placed, resizing from iconic,
-// closing, the companions' places, the accelerators through the loop, the old wheel.
+// closing, the companions' places, the accelerators through the loop, the old wheel, and
+// the view it shows: a new block painted into the window, the fit on resizing, a window
+// refused when its memory picture cannot be made.
 #include "app/main_window.h"
+
+#include <filesystem>
+#include <map>
 
 #include "app/main_timers.h"
 #include "app_test_fixture.h"
+#include "platform/drawing/surface.h"
+#include "view/drawing_resources.h"
+#include "view/view_state.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
@@ -13,7 +21,31 @@
 
 namespace {
 
-class MainWindowTest : public ShellTest {};
+class MainWindowTest : public ShellTest {
+  protected:
+    // The main window as the start-up makes it, with the view's drawing resources, and a
+    // block 100 x 100 x 30 at pitch 1 defined through its command.
+    platform::WindowId make_window_with_block() {
+        view_create_resources();
+        platform::WindowId w = make_main_window();
+        if (!w) return 0;
+        block_box.min_corner = Vec3{0.0, 0.0, 0.0};
+        block_box.max_corner = Vec3{100.0, 100.0, 30.0};
+        platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+        return w;
+    }
+    // How many pixels of each colour the window shows inside the view rectangle.
+    static std::map<platform::Color, int> view_colours(platform::WindowId w) {
+        std::map<platform::Color, int> counts;
+        const platform::Surface* surface = platform::window_surface(w);
+        const ViewBitmap& b = view_bitmap;
+        for (int y = b.view_top; y < b.view_bottom; ++y) {
+            const std::uint32_t* row = surface->row(y);
+            for (int x = b.view_left; x < b.view_right; ++x) ++counts[row[x]];
+        }
+        return counts;
+    }
+};
 
 TEST_F(MainWindowTest, CreationCompletesTheStart) {
     platform::WindowId w = make_main_window();
@@ -35,6 +67,59 @@ TEST_F(MainWindowTest, CreationCompletesTheStart) {
     EXPECT_EQ(view_bitmap.view_right, r->client_width);
     EXPECT_EQ(view_bitmap.view_bottom, r->client_height);
     EXPECT_GE(view_bitmap.picture.width, platform::screen_width());
+    EXPECT_EQ(view_bitmap.window, w);
+    EXPECT_EQ(cursor_set.window, w);
+}
+
+TEST_F(MainWindowTest, NewBlockIsPaintedIntoTheWindow) {
+    view_create_resources();
+    platform::WindowId w = make_main_window();
+    ASSERT_NE(w, 0u);
+    platform::update_window(w);
+    std::map<platform::Color, int> empty = view_colours(w);
+    EXPECT_EQ(empty[platform::rgb(255, 255, 255)],
+              view_bitmap.view_width * view_bitmap.view_height);  // only the background
+    block_box.min_corner = Vec3{0.0, 0.0, 0.0};
+    block_box.max_corner = Vec3{100.0, 100.0, 30.0};
+    platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+    ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
+    // The command repaints at once: the top face, the two front walls and the background
+    // around the fitted block.
+    std::map<platform::Color, int> shown = view_colours(w);
+    EXPECT_GT(shown[platform::rgb(127, 127, 255)], 1000);
+    EXPECT_GT(shown[platform::rgb(50, 50, 102)], 1000);
+    EXPECT_GT(shown[platform::rgb(255, 255, 255)], 1000);
+    EXPECT_EQ(redraw_flags.stale, 0);
+}
+
+TEST_F(MainWindowTest, ResizingRefitsTheViewOnlyWhenUpdateAsksForIt) {
+    for (int update : {0, 1}) {
+        reset_shell_modules();
+        define_settings.update = update;
+        platform::WindowId w = make_window_with_block();
+        ASSERT_NE(w, 0u);
+        const double fitted = view_state.scale;
+        platform::move_window(w, 0, 0, 1600, 1100);
+        EXPECT_EQ(view_bitmap.view_right, platform::find_window(w)->client_width);
+        EXPECT_DOUBLE_EQ(view_state.screen_centre[0],
+                         (view_bitmap.view_left + view_bitmap.view_right) / 2 + 0.5);
+        if (update) {
+            EXPECT_GT(view_state.scale, fitted * 1.2);
+        } else {
+            EXPECT_DOUBLE_EQ(view_state.scale, fitted);
+        }
+        EXPECT_TRUE(platform::timer_armed(w, TIMER_RESIZE_REDRAW));
+    }
+}
+
+TEST_F(MainWindowTest, NoWindowWithoutItsMemoryPicture) {
+    platform::window_state.screen_width = platform::SURFACE_MAX_SIDE + 1;
+    get_os_name();
+    register_main_class(0);
+    EXPECT_EQ(create_main_window(0, platform::SW_SHOWNORMAL), 0);
+    EXPECT_TRUE(platform::window_state.windows.empty());
+    EXPECT_EQ(main_window_state.created, 0);
+    EXPECT_FALSE(std::filesystem::exists("kirnex.ini"));  // nothing written back
 }
 
 TEST_F(MainWindowTest, BatchModeShowsItMinimisedAndPumpsNothing) {

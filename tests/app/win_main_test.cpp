@@ -1,19 +1,32 @@
 // The program's life on the headless backend: the message file's language switch, the
-// stored window place, the backend refusal, a whole interactive and a whole batch start.
+// stored window place, the backend refusal, a whole interactive and a whole batch start,
+// the command line with the loaded plug-ins' names and its start-up values, the work
+// arrays sized from the settings, and a batch conversion that saves a new block.
 #include "app/win_main.h"
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <iterator>
 
 #include "app/main_title.h"
 #include "app_test_fixture.h"
+#include "definitions/plugin_host.h"
+#include "workpiece/cut_worker_pool.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
 
 namespace {
 
-class WinMainTest : public ShellTest {};
+class WinMainTest : public ShellTest {
+  protected:
+    void TearDown() override {
+        unload_plugins();
+        reset_cut_worker_pool();
+        ShellTest::TearDown();
+    }
+};
 
 int refuse_backend() {
     return 0;
@@ -86,6 +99,70 @@ TEST_F(WinMainTest, SynchronisationBlockThatFailsTurnsSyncOff) {
     ASSERT_EQ(start_up_program("", platform::SW_SHOWNORMAL), 1);
     EXPECT_EQ(settings.sync.sync_mode, SYNC_MODE_NONE);
     EXPECT_EQ(sync_memory.state_block, nullptr);
+}
+
+TEST_F(WinMainTest, CommandLineKnowsTheLoadedPluginsNames) {
+    plugin_table.module_folder =
+        std::filesystem::canonical(std::string(KIRNEX_TEST_PLUGINS) + "/mixed").string();
+    ASSERT_EQ(start_up_program("shape.kxm -Xkxmod1 -O result.kxs", platform::SW_SHOWNORMAL), 1);
+    EXPECT_EQ(command_line_plugins.loader_suffixes[0], "kxm");
+    EXPECT_EQ(command_line_plugins.saver_suffixes[0], "kxs");
+    EXPECT_EQ(command_line_plugins.modifier_modules[0], "kxmod1");
+    EXPECT_TRUE(command_line_plugins.modifier_modules[1].empty());
+    EXPECT_EQ(batch_request.model_file, "shape.kxm");
+    EXPECT_EQ(batch_request.modifier_command, 1);
+    EXPECT_EQ(batch_request.output_type, OUTPUT_SAVER_PLUGIN_FIRST);
+    EXPECT_EQ(batch_request.output_file, "result.kxs");
+    EXPECT_EQ(batch_mode, 1);
+}
+
+TEST_F(WinMainTest, WithoutPluginsTheirNamesAreOrdinaryArguments) {
+    plugin_table.module_folder =
+        std::filesystem::canonical(std::string(KIRNEX_TEST_PLUGINS) + "/empty").string();
+    ASSERT_EQ(start_up_program("shape.kxm", platform::SW_SHOWNORMAL), 1);
+    EXPECT_TRUE(command_line_plugins.loader_suffixes[0].empty());
+    EXPECT_EQ(batch_request.model_given, 0);
+    EXPECT_EQ(batch_request.nc_file, "shape.kxm");  // taken as the NC program
+}
+
+TEST_F(WinMainTest, CommandLinePlacesTheWindowAndSizesThePaneFont) {
+    std::ofstream("kirnex.ini") << "[Save]\nDISPLAY=0\nX=5\nY=5\nWIDE=300\nHEIGHT=200\n";
+    ASSERT_EQ(start_up_program("-(120,80,900,640) -F18 -G0", platform::SW_SHOWNORMAL), 1);
+    EXPECT_EQ(main_window_state.place_from_command_line, 1);
+    const platform::Rect frame = platform::get_window_rect(main_window_state.main_window);
+    EXPECT_EQ(frame.left, 120);
+    EXPECT_EQ(frame.top, 80);
+    EXPECT_EQ(platform::rect_width(frame), 900);
+    EXPECT_EQ(platform::rect_height(frame), 640);
+    EXPECT_EQ(main_window_state.pane_font_height, 18);
+    if (platform::processor_count() > 1) EXPECT_EQ(cut_worker_pool.ideal_processor, 0);
+}
+
+TEST_F(WinMainTest, WorkArraysFollowTheThreadSettings) {
+    std::ofstream("kirnex.ini") << "[Define]\nthreadnc=3\nthreadno=2\n";
+    ASSERT_EQ(start_up_program("", platform::SW_SHOWNORMAL), 1);
+    EXPECT_EQ(thread_work_arrays.cut_strip_count, 3);
+    EXPECT_EQ(thread_work_arrays.offset_thread_count, 2);
+    EXPECT_EQ(shut_down_program(0), 0);
+    EXPECT_EQ(thread_work_arrays.cut_strip_count, 0);
+}
+
+// The block the command line defines, saved by the batch driver through the real
+// commands: a 100 x 100 x 30 block at pitch 1 has 101 x 101 nodes.
+TEST_F(WinMainTest, BatchConversionSavesTheNewBlock) {
+    EXPECT_EQ(win_main("-D(100,100,30,0,0,0) -O out.DMF", platform::SW_SHOWNORMAL), 0);
+    EXPECT_TRUE(platform::window_state.windows.empty());
+    std::ifstream in("out.DMF", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 120u);
+    EXPECT_EQ(bytes.substr(0, 6), "KIRNEX");
+    std::int32_t nx = 0, ny = 0;
+    std::memcpy(&nx, bytes.data() + 112, 4);
+    std::memcpy(&ny, bytes.data() + 116, 4);
+    EXPECT_EQ(nx, 101);
+    EXPECT_EQ(ny, 101);
+    EXPECT_FALSE(std::filesystem::exists("kirnex.ini"));  // batch runs write no settings
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Stepping a move into stamps spaced at PITCH(MOVE): the stamp count ceil(L / pitch) with
+// the last stamp exactly at the move's end, the stamp points of straight moves, arcs (also
+// spirals, whose radius changes linearly from start to end, and helices) and NURBS spans,
+// and what each stamp does: it fills the kernel's stamp context, cuts, checks the load,
+// updates the cutting state and its sounds, draws by run mode and tests the interference
+// and stop-key checks. All points are the transformed (cut) copy in program coordinates.
+#pragma once
+
+struct CurrentMove;
+
+// Results of the stepping functions.
+constexpr int STEP_GO_ON = 0;    // the move is done, the run goes on
+constexpr int STEP_END_RUN = 1;  // the run ends (interference abort, stop key)
+
+// Stamps for a move of length L (mm): L / move_pitch rounded up, at least 1; for a scriber
+// (scriber_diameter > 0, mm) at least the integer part of 2L / diameter + 0.99. Quotients
+// within 1e-9 of an integer count as that integer, so that 2 x pitch gets 2 stamps.
+int move_stamp_count(double length, double move_pitch, double scriber_diameter);
+
+// Stamp point i (1..r) of the arc in mv's transformed copy: the start radius vector turned
+// by i/r of the arc angle (clockwise for type 2), the radius going linearly from r1 to r2,
+// the rise along the arc's normal shared out evenly in single-precision steps; i = r gives
+// the transformed end exactly.
+void arc_stamp_point(const CurrentMove& mv, int i, int r, double out[3]);
+
+// Number of stamps of a NURBS span of length span_length: its integer part over the move
+// pitch, plus 1.
+int nurbs_span_stamp_count(double span_length, double move_pitch);
+
+// Fills the per-move part of the kernel's stamp context (run mode, move type and feed,
+// plane, NC lines, compensation, settings) and the peak filter for a move of r stamps.
+void prepare_move_stamps(int r);
+
+// Stamps a rapid, linear or arc move with r stamps (run_state holds the step length, the
+// increments and the step case). STEP_END_RUN when the run is to end.
+int step_move(int r);
+
+// Stamps the current NURBS move span by span. STEP_END_RUN when the run is to end.
+int step_nurbs_move();
