@@ -8,6 +8,7 @@
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/progress_box.h"
+#include "app/report_command.h"
 #include "app/run_commands.h"
 #include "app/sync_memory.h"
 #include "app/work_paths.h"
@@ -24,6 +25,7 @@
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
 #include "nc/modal_state.h"
+#include "nc/program_prescan.h"
 #include "nc/run_hooks.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
@@ -190,6 +192,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     pending::alloc_stroke_buffers();
     create_sync_memory();
     nc_run_hooks.progress_advance = count_progress;
+    report_command_links.prescan = prescan_nc_program;
 
     main_window_state.class_name = std::string(MAIN_CLASS_NAME).substr(0, MAIN_CLASS_NAME_MAX);
     register_main_class(main_window_state.instance);

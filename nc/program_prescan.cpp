@@ -307,7 +307,7 @@ bool scan_one_move() {
     if (block_is_not_counted(mv)) return true;
     transform_current_move();
     if (mv.type == MOVE_NURBS) transform_nurbs_points();
-    run_shell::update_progress_box();
+    if (define_settings.progress_bar) run_shell::update_progress_box();
     for (int a = 0; a < 3; ++a) machine_position.program_position[a] = mv.transformed_end[a];
     if (m.error_code != 0) return false;
     if (m.dwell_active) {

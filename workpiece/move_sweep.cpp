@@ -32,7 +32,9 @@ constexpr double SPAN_TOLERANCE = 1.0e-6;  // mm
 // How a move is swept.
 enum class SweepKind { refused, level_line, ball_line, level_arc, upright_arc };
 
-int machine_axis(int k) { return std::clamp(grid_axis_map.axis[k], 0, 2); }
+int machine_axis(int k) {
+    return std::clamp(grid_axis_map.axis[k], 0, 2);
+}
 
 // The grid axis that serves machine axis m.
 int grid_axis_of(int m) {
@@ -52,7 +54,9 @@ void to_grid(const double point[3], double out[3]) {
     }
 }
 
-bool is_arc(int type) { return type == STAMP_MOVE_CW_ARC || type == STAMP_MOVE_CCW_ARC; }
+bool is_arc(int type) {
+    return type == STAMP_MOVE_CW_ARC || type == STAMP_MOVE_CCW_ARC;
+}
 
 SweepKind choose_kind(const SweepMove& m, const double s[3], const double e[3]) {
     const int tool = current_tool.shape.type;
@@ -113,7 +117,9 @@ void fill_frame(SweepFrame& f, const SweepMove& m, SweepKind kind) {
     f.top_z = height_grid.top_z;
     const bool line = kind == SweepKind::level_line || kind == SweepKind::ball_line;
     f.rapid_marks = (line && check_modes.rapid_check > 0 &&
-                     (m.type == STAMP_MOVE_RAPID || m.feed >= c.rapid_feedrate)) ? 1 : 0;
+                     (m.type == STAMP_MOVE_RAPID || m.feed >= c.rapid_feedrate))
+                        ? 1
+                        : 0;
     f.outer_checks = (kind == SweepKind::level_line || kind == SweepKind::level_arc) ? 1 : 0;
     f.paint_alarm = (c.paint_compensation_alarm && c.compensation_alarm) ? 1 : 0;
     f.project = f.run_mode == 2 ? 1 : 0;
@@ -139,7 +145,9 @@ SweepArc grid_arc(const SweepMove& m) {
     return a;
 }
 
-bool same_extent(double a, double b) { return std::fabs(a - b) <= SPAN_TOLERANCE; }
+bool same_extent(double a, double b) {
+    return std::fabs(a - b) <= SPAN_TOLERANCE;
+}
 
 // 1 when an upright arc runs over its centre, -1 under it, 0 when its extent along the
 // horizontal axis h (a machine axis) is not spanned by its end points.
@@ -202,7 +210,9 @@ void finish_results(const SweepFrame& f) {
 
 }  // namespace
 
-void reset_move_sweep() { sweep_move = SweepMove{}; }
+void reset_move_sweep() {
+    sweep_move = SweepMove{};
+}
 
 int sweep_move_fast(float* heights, CellAttribute* attributes, std::int32_t* line_tags, int nx,
                     int ny, int nx_1, int ny_1, double pitch, int run_mode) {
@@ -230,11 +240,20 @@ int sweep_move_fast(float* heights, CellAttribute* attributes, std::int32_t* lin
     fill_frame(f, m, kind);
     int result = SWEEP_DONE;
     switch (kind) {
-        case SweepKind::level_line: sweep_level_line(f); break;
-        case SweepKind::ball_line: sweep_ball_line(f); break;
-        case SweepKind::level_arc: sweep_level_arc(f, grid_arc(m)); break;
-        case SweepKind::upright_arc: result = sweep_upright(f, m); break;
-        case SweepKind::refused: break;
+        case SweepKind::level_line:
+            sweep_level_line(f);
+            break;
+        case SweepKind::ball_line:
+            sweep_ball_line(f);
+            break;
+        case SweepKind::level_arc:
+            sweep_level_arc(f, grid_arc(m));
+            break;
+        case SweepKind::upright_arc:
+            result = sweep_upright(f, m);
+            break;
+        case SweepKind::refused:
+            break;
     }
     finish_results(f);
     return result;

@@ -62,8 +62,8 @@ int level_arc_candidate(const SweepFrame& f, const SweepArc& arc, int i, int j, 
 // outside once one was taken, when the arc is at most a half circle: then the swept part
 // of a run is one stretch. A longer arc may leave a run, cross the gap between its end
 // and its start and come back, so its runs are scanned whole.
-void level_arc_run(SweepFrame& f, const SweepArc& arc, int j, double low, double high,
-                   int first, int last) {
+void level_arc_run(SweepFrame& f, const SweepArc& arc, int j, double low, double high, int first,
+                   int last) {
     const int i0 = std::max(first_index(low, f.pitch), first);
     const int i1 = std::min(centre_index(high, f.pitch), last);
     const bool stop_early = arc.angle <= PI;
@@ -82,8 +82,7 @@ void level_arc_run(SweepFrame& f, const SweepArc& arc, int j, double low, double
 
 // Lowest point of the ball's section circle of radius rho centred at (centre_h, centre_w)
 // above h, when it reaches h.
-void rest_candidate(double h, double centre_h, double centre_w, double rho, double& z,
-                    int& found) {
+void rest_candidate(double h, double centre_h, double centre_w, double rho, double& z, int& found) {
     const double dh = h - centre_h;
     const double q = rho * rho - dh * dh;
     if (q < 0.0) return;
@@ -96,13 +95,13 @@ void rest_candidate(double h, double centre_h, double centre_w, double rho, doub
 
 // One end of an upright arc as the line walk reads it.
 struct ArcEnd {
-    double h = 0.0;        // mm, along the plane's horizontal axis
-    double ball_w = 0.0;   // mm, ball-centre height
-    double cosine = 0.0;   // (h - centre h) / distance from the centre
+    double h = 0.0;       // mm, along the plane's horizontal axis
+    double ball_w = 0.0;  // mm, ball-centre height
+    double cosine = 0.0;  // (h - centre h) / distance from the centre
 };
 
 struct UprightArc {
-    ArcEnd left, right;    // the ends at the low and the high end of the extent
+    ArcEnd left, right;     // the ends at the low and the high end of the extent
     double centre_h = 0.0;  // mm
     double centre_w = 0.0;  // mm, ball-centre height over the arc's centre
     double radius = 0.0;    // mm

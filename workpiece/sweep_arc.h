@@ -9,9 +9,9 @@
 
 // An arc as the sweep reads it, in grid coordinates.
 struct SweepArc {
-    int clockwise = 0;          // 1 when the arc turns clockwise seen in its own plane's sense
-    double radius = 0.0;        // mm, positive
-    double angle = 0.0;         // radians, swept angle
+    int clockwise = 0;    // 1 when the arc turns clockwise seen in its own plane's sense
+    double radius = 0.0;  // mm, positive
+    double angle = 0.0;   // radians, swept angle
     double start_unit[2] = {0.0, 0.0};  // plan arcs: unit vector centre -> start along u, v
 };
 

@@ -41,9 +41,8 @@ void sweep_lower_node(SweepFrame& f, int i, int j, int k, float z, double d2) {
     if (f.outer_checks && d2 > f.r_cut_sq) outer_node(f, k, z, d2);
 }
 
-int sweep_node_range(const SweepFrame& f, double low_u, double high_u, double low_v,
-                     double high_v, int& first_column, int& last_column, int& first_row,
-                     int& last_row) {
+int sweep_node_range(const SweepFrame& f, double low_u, double high_u, double low_v, double high_v,
+                     int& first_column, int& last_column, int& first_row, int& last_row) {
     first_column = first_index(low_u, f.pitch);
     last_column = centre_index(high_u, f.pitch);
     first_row = first_index(low_v, f.pitch);

@@ -16,7 +16,9 @@ namespace {
 // Shortest plan length of an oblique level line that is swept.
 constexpr double MIN_PLAN_LENGTH = 0.0001;  // mm
 
-int node_index(int along, int m, int n) { return along == 0 ? m : n; }
+int node_index(int along, int m, int n) {
+    return along == 0 ? m : n;
+}
 
 // A level line along grid axis `along` (0 u, 1 v): the band rows within the segment take
 // the profile at the distance across, the rows past the end the profile at the distance
@@ -130,8 +132,8 @@ void sweep_oblique(SweepFrame& f) {
 struct BallSegment {
     double c0[3];
     double d[3];
-    double plan_sq;   // du² + dv²
-    double len_sq;    // plan_sq + dw²
+    double plan_sq;  // du² + dv²
+    double len_sq;   // plan_sq + dw²
 };
 
 // Lowest point of the swept ball above plan offset (au, av) from the start (mm), with
@@ -211,8 +213,8 @@ void sweep_ball_line(SweepFrame& f) {
     const double r = f.r_cut;
     int i0, i1, j0, j1;
     if (!sweep_node_range(f, std::min(f.s[0], f.e[0]) - r, std::max(f.s[0], f.e[0]) + r,
-                          std::min(f.s[1], f.e[1]) - r, std::max(f.s[1], f.e[1]) + r, i0, i1,
-                          j0, j1)) {
+                          std::min(f.s[1], f.e[1]) - r, std::max(f.s[1], f.e[1]) + r, i0, i1, j0,
+                          j1)) {
         return;
     }
     for (int j = j0; j <= j1; ++j) {

@@ -1,6 +1,7 @@
 // The built kirnex program, run as a user runs it from a script: in a fresh folder, on the
 // headless backend its batch requests choose, checked by its exit status and the files it
-// leaves there (the saved workpiece and its heights, the run log, no settings file).
+// leaves there (the saved workpiece and its heights, the report, the run log, no settings
+// file).
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -115,6 +116,21 @@ TEST_F(KirnexBinaryTest, RunCutsTheBlockAndSavesTheResult) {
     const std::regex line("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：.*prog\\.nc\n");
     const std::string log = read_bytes("kirnex.log");
     EXPECT_TRUE(std::regex_match(log, line)) << log;
+}
+
+// A report run (-V6): the program is pre-scanned and its report written without opening
+// it; without a template the fixed summary.
+TEST_F(KirnexBinaryTest, ReportRunWritesTheSummaryOfThePrescan) {
+    std::ofstream("kirnex.ini") << "[Table]\nCONTROLLER_TABLE=" << KIRNEX_FIXTURES
+                                << "/run_plain.ctl\n";
+    std::ofstream("rep.nc") << "%\nG00 X100\nG01 X200 F1200\n%\n";
+    std::ofstream("kirnex.mes").close();
+    ASSERT_EQ(run_kirnex({"-V6", "rep.nc"}), 0);
+    const std::string report = read_bytes("verify.txt");
+    for (const char* line : {"Length of Rapid Path:    100\n", "Length of Feed Path:    100\n",
+                             "Time:      6\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << report;
+    EXPECT_FALSE(fs::exists("kirnex.log"));
 }
 
 // A run of a program that does not exist ends with one run-log line and a failure status,

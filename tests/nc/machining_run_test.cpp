@@ -32,8 +32,11 @@ TEST_F(MachiningRunTest, FlatEndMillCutsASlotOfItsWidth) {
     for (int y = 0; y <= 100; ++y) {
         for (int x = 0; x <= 100; ++x) {
             const float h = height_at(x, y);
-            if (std::abs(y - 50) <= 4) EXPECT_EQ(h, -2.0f) << x << "," << y;
-            if (std::abs(y - 50) >= 6) EXPECT_EQ(h, 0.0f) << x << "," << y;
+            if (std::abs(y - 50) <= 4) {
+                EXPECT_EQ(h, -2.0f) << x << "," << y;
+            } else if (std::abs(y - 50) >= 6) {
+                EXPECT_EQ(h, 0.0f) << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(height_grid.state, MODEL_STATE_CUT);
@@ -105,10 +108,10 @@ TEST_F(MachiningRunTest, InterferencePausesOnceThenTheRunGoesOn) {
     // The pause comes before the block after the interference, which is held.
     EXPECT_EQ(nc_source.block_text, "G00 Z5\n");
     EXPECT_EQ(run_state.interference_pause, 0);
-    EXPECT_EQ(read_text("interference.txt"),
-              "<<< INTERFERENCE INFORMATION >>>\n--------------\nRAPID(G00)\n2:G00 Z-2\n");
     const int pauses = run_to_end(RUN_COMMAND_RESULT);
     EXPECT_EQ(pauses, 0);
+    EXPECT_EQ(read_text("interference.txt"),
+              "<<< INTERFERENCE INFORMATION >>>\n--------------\nRAPID(G00)\n2:G00 Z-2\n");
     EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
     EXPECT_DOUBLE_EQ(machine_position.program_position[0], 80.0);
 }

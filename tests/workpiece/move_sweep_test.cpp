@@ -36,7 +36,9 @@ void plane_axes_of(int plane, int axes[3]) {
     for (int k = 0; k < 3; ++k) axes[k] = a[k];
 }
 
-double comp(const Vec3& v, int k) { return vec3_component(v, k); }
+double comp(const Vec3& v, int k) {
+    return vec3_component(v, k);
+}
 
 bool is_arc(const TestMove& m) {
     return m.type == STAMP_MOVE_CW_ARC || m.type == STAMP_MOVE_CCW_ARC;
@@ -83,11 +85,16 @@ double move_length(const TestMove& m) {
 }
 
 class MoveSweepTest : public StampFixture {
-protected:
+  protected:
     void SetUp() override {
         StampFixture::SetUp();
         reset_move_sweep();
         machine_position = MachinePosition{};
+    }
+    void TearDown() override {
+        reset_display_hooks();
+        reset_move_sweep();
+        StampFixture::TearDown();
     }
 
     static void set_sweep_move(const TestMove& m, double feed = 1000.0) {
@@ -201,8 +208,8 @@ protected:
 
     // Lowest tool surface above (i, j) over the whole move, and where it is reached: the
     // best sample, refined by golden section between its neighbours.
-    static double envelope(const TestMove& m, const std::vector<std::array<double, 3>>& path,
-                           int i, int j, double& tau_best) {
+    static double envelope(const TestMove& m, const std::vector<std::array<double, 3>>& path, int i,
+                           int j, double& tau_best) {
         const double x = i * height_grid.pitch, y = j * height_grid.pitch;
         double best = INF;
         int k_best = 0;
@@ -223,7 +230,10 @@ protected:
         double hi = std::min(1.0, (k_last + 1.0) / SAMPLES);
         for (int it = 0; it < 60; ++it) {
             const double a = lo + (hi - lo) * 0.381966, b = hi - (hi - lo) * 0.381966;
-            if (surface(m, a, i, j) < surface(m, b, i, j)) hi = b; else lo = a;
+            if (surface(m, a, i, j) < surface(m, b, i, j))
+                hi = b;
+            else
+                lo = a;
         }
         const double mid = 0.5 * (lo + hi);
         const double z = surface(m, mid, i, j);
@@ -296,7 +306,10 @@ TEST_F(MoveSweepTest, MovesAlongAGridAxisEqualSteppedStampsExactly) {
     for (const Case& c : cases) {
         SetUp();
         make_block(100.0, 100.0, 30.0, 0.5);
-        if (c.ball) ball_tool(10.0); else flat_tool(10.0);
+        if (c.ball)
+            ball_tool(10.0);
+        else
+            flat_tool(10.0);
         const TestMove move{STAMP_MOVE_LINEAR, 17, c.s, c.e, {}};
         const std::vector<float> block = heights();
         plunge_at(move.s);
@@ -318,50 +331,87 @@ TEST_F(MoveSweepTest, SweepIsTheEnvelopeAndBoundsTheSteppedStamps) {
         const char* name;
         Tool tool;
         TestMove move;
-        int swap_xy = 0;     // grid u along machine Y
-        int offsets = 0;     // block origin, work offset and tool shift not zero
+        int swap_xy = 0;  // grid u along machine Y
+        int offsets = 0;  // block origin, work offset and tool shift not zero
     };
     const double r1 = 25.3, r2 = 20.7, rz = 18.7;
     const Vec3 c1{50.2, 49.7, 26.6}, c2{50.4, 50.1, 27.3};
     auto on_circle = [](const Vec3& c, double r, double deg) {
-        return Vec3{c.x + r * std::cos(deg * PI / 180.0), c.y + r * std::sin(deg * PI / 180.0), c.z};
+        return Vec3{c.x + r * std::cos(deg * PI / 180.0), c.y + r * std::sin(deg * PI / 180.0),
+                    c.z};
     };
     const Case cases[] = {
         {"flat oblique", FLAT, {STAMP_MOVE_LINEAR, 17, {20.3, 30.7, 27.2}, {71.9, 58.4, 27.2}, {}}},
         {"ball oblique", BALL, {STAMP_MOVE_LINEAR, 17, {24.6, 70.2, 26.1}, {76.3, 41.7, 26.1}, {}}},
-        {"bull rapid oblique", BULL, {STAMP_MOVE_RAPID, 17, {15.2, 15.9, 28.1}, {60.4, 80.3, 28.1}, {}}},
-        {"ball level -v", BALL, {STAMP_MOVE_LINEAR, 17, {40.3, 80.2, 27.5}, {40.3, 22.6, 27.5}, {}}},
+        {"bull rapid oblique",
+         BULL,
+         {STAMP_MOVE_RAPID, 17, {15.2, 15.9, 28.1}, {60.4, 80.3, 28.1}, {}}},
+        {"ball level -v",
+         BALL,
+         {STAMP_MOVE_LINEAR, 17, {40.3, 80.2, 27.5}, {40.3, 22.6, 27.5}, {}}},
         {"ball ramp", BALL, {STAMP_MOVE_LINEAR, 17, {20.2, 20.9, 29.4}, {70.7, 60.1, 20.3}, {}}},
         {"ball ramp +u", BALL, {STAMP_MOVE_LINEAR, 17, {20.1, 50.3, 22.2}, {80.6, 50.3, 28.7}, {}}},
         {"ball ramp -v", BALL, {STAMP_MOVE_LINEAR, 17, {50.4, 80.2, 28.3}, {50.4, 20.7, 21.1}, {}}},
         {"ball plunge", BALL, {STAMP_MOVE_LINEAR, 17, {50.3, 50.6, 34.0}, {50.3, 50.6, 21.5}, {}}},
-        {"flat cw quarter", FLAT,
+        {"flat cw quarter",
+         FLAT,
          {STAMP_MOVE_CW_ARC, 17, on_circle(c1, r1, 90.0), on_circle(c1, r1, 0.0), c1}},
-        {"ball ccw three quarters", BALL,
+        {"ball ccw three quarters",
+         BALL,
          {STAMP_MOVE_CCW_ARC, 17, on_circle(c2, r2, 30.0), on_circle(c2, r2, 300.0), c2}},
-        {"bull ccw full circle", BULL,
+        {"bull ccw full circle",
+         BULL,
          {STAMP_MOVE_CCW_ARC, 17, on_circle(c2, 15.3, 10.0), on_circle(c2, 15.3, 10.0), c2}},
-        {"ball cw arc inside the tool", BALL,
+        {"ball cw arc inside the tool",
+         BALL,
          {STAMP_MOVE_CW_ARC, 17, on_circle(c2, 3.1, 80.0), on_circle(c2, 3.1, 240.0), c2}},
-        {"ball zx over", BALL,
-         {STAMP_MOVE_CCW_ARC, 18, {50.3 - rz, 50.4, 8.2}, {50.3 + rz, 50.4, 8.2}, {50.3, 50.4, 8.2}}},
-        {"ball zx under quarter", BALL,
-         {STAMP_MOVE_CW_ARC, 18, {50.3 - rz, 50.4, 27.9}, {50.3, 50.4, 27.9 - rz}, {50.3, 50.4, 27.9}}},
-        {"ball zx over a small radius", BALL,
+        {"ball zx over",
+         BALL,
+         {STAMP_MOVE_CCW_ARC,
+          18,
+          {50.3 - rz, 50.4, 8.2},
+          {50.3 + rz, 50.4, 8.2},
+          {50.3, 50.4, 8.2}}},
+        {"ball zx under quarter",
+         BALL,
+         {STAMP_MOVE_CW_ARC,
+          18,
+          {50.3 - rz, 50.4, 27.9},
+          {50.3, 50.4, 27.9 - rz},
+          {50.3, 50.4, 27.9}}},
+        {"ball zx over a small radius",
+         BALL,
          {STAMP_MOVE_CCW_ARC, 18, {47.0, 50.4, 20.2}, {53.6, 50.4, 20.2}, {50.3, 50.4, 20.2}}},
-        {"ball yz over", BALL,
-         {STAMP_MOVE_CW_ARC, 19, {50.6, 50.3 - rz, 8.4}, {50.6, 50.3 + rz, 8.4}, {50.6, 50.3, 8.4}}},
-        {"ball yz under", BALL,
-         {STAMP_MOVE_CCW_ARC, 19,
-          {50.6, 50.3 + rz * std::cos(250.0 * PI / 180.0), 28.1 + rz * std::sin(250.0 * PI / 180.0)},
-          {50.6, 50.3 + rz * std::cos(320.0 * PI / 180.0), 28.1 + rz * std::sin(320.0 * PI / 180.0)},
+        {"ball yz over",
+         BALL,
+         {STAMP_MOVE_CW_ARC,
+          19,
+          {50.6, 50.3 - rz, 8.4},
+          {50.6, 50.3 + rz, 8.4},
+          {50.6, 50.3, 8.4}}},
+        {"ball yz under",
+         BALL,
+         {STAMP_MOVE_CCW_ARC,
+          19,
+          {50.6, 50.3 + rz * std::cos(250.0 * PI / 180.0),
+           28.1 + rz * std::sin(250.0 * PI / 180.0)},
+          {50.6, 50.3 + rz * std::cos(320.0 * PI / 180.0),
+           28.1 + rz * std::sin(320.0 * PI / 180.0)},
           {50.6, 50.3, 28.1}}},
-        {"ball ccw arc, axes exchanged", BALL,
-         {STAMP_MOVE_CCW_ARC, 17, on_circle(c2, r2, 200.0), on_circle(c2, r2, 20.0), c2}, 1},
-        {"ball ramp with offsets", BALL,
-         {STAMP_MOVE_LINEAR, 17, {-10.2, 30.9, 28.4}, {40.7, 75.1, 21.3}, {}}, 0, 1},
-        {"flat cw arc with offsets", FLAT,
-         {STAMP_MOVE_CW_ARC, 17, {5.1, 80.4, 25.2}, {30.3, 55.2, 25.2}, {5.1, 55.2, 25.2}}, 0, 1},
+        {"ball ccw arc, axes exchanged",
+         BALL,
+         {STAMP_MOVE_CCW_ARC, 17, on_circle(c2, r2, 200.0), on_circle(c2, r2, 20.0), c2},
+         1},
+        {"ball ramp with offsets",
+         BALL,
+         {STAMP_MOVE_LINEAR, 17, {-10.2, 30.9, 28.4}, {40.7, 75.1, 21.3}, {}},
+         0,
+         1},
+        {"flat cw arc with offsets",
+         FLAT,
+         {STAMP_MOVE_CW_ARC, 17, {5.1, 80.4, 25.2}, {30.3, 55.2, 25.2}, {5.1, 55.2, 25.2}},
+         0,
+         1},
     };
     const double pitch = 0.5;
     for (const Case& c : cases) {
@@ -400,7 +450,8 @@ TEST_F(MoveSweepTest, SweepIsTheEnvelopeAndBoundsTheSteppedStamps) {
         for (int j = 0; j < height_grid.ny; ++j) {
             for (int i = 0; i < height_grid.nx; ++i) {
                 const int k = j * height_grid.nx + i;
-                ASSERT_LE(swept[k], stepped[k] + 1.0e-5f) << c.name << " above stamps " << i << "," << j;
+                ASSERT_LE(swept[k], stepped[k] + 1.0e-5f)
+                    << c.name << " above stamps " << i << "," << j;
                 double tau = 0.0;
                 const double env = envelope(c.move, path, i, j, tau);
                 const double expected = std::min<double>(plunged[k], std::min<double>(top, env));
@@ -409,7 +460,8 @@ TEST_F(MoveSweepTest, SweepIsTheEnvelopeAndBoundsTheSteppedStamps) {
                 if (env >= top) continue;
                 const double s = scallop(c.move, i, j, tau, env, pitch);
                 if (s == INF) continue;
-                ASSERT_LE(stepped[k] - swept[k], s + 2.0e-4) << c.name << " scallop " << i << "," << j;
+                ASSERT_LE(stepped[k] - swept[k], s + 2.0e-4)
+                    << c.name << " scallop " << i << "," << j;
                 ++bounded;
             }
         }
@@ -421,8 +473,8 @@ TEST_F(MoveSweepTest, SweepIsTheEnvelopeAndBoundsTheSteppedStamps) {
 TEST_F(MoveSweepTest, QuarterArcSweepsTheAnnulusAndTheEndDiscOnly) {
     make_block(100.0, 100.0, 30.0, 1.0);
     flat_tool(6.0);
-    const TestMove move{STAMP_MOVE_CW_ARC, 17, {50.0, 70.0, 27.0}, {70.0, 50.0, 27.0},
-                        {50.0, 50.0, 27.0}};
+    const TestMove move{
+        STAMP_MOVE_CW_ARC, 17, {50.0, 70.0, 27.0}, {70.0, 50.0, 27.0}, {50.0, 50.0, 27.0}};
     EXPECT_EQ(sweep(move), SWEEP_DONE);
     int annulus = 0, end_disc = 0;
     for (int j = 0; j < height_grid.ny; ++j) {
@@ -448,14 +500,16 @@ TEST_F(MoveSweepTest, UprightArcsFollowTheBallEnvelope) {
     // ball-centre height, then the ball resting at the nearer end.
     make_block(100.0, 100.0, 30.0, 1.0);
     ball_tool(10.0);
-    const TestMove over{STAMP_MOVE_CCW_ARC, 18, {30.0, 50.0, 5.0}, {70.0, 50.0, 5.0},
-                        {50.0, 50.0, 5.0}};
+    const TestMove over{
+        STAMP_MOVE_CCW_ARC, 18, {30.0, 50.0, 5.0}, {70.0, 50.0, 5.0}, {50.0, 50.0, 5.0}};
     EXPECT_EQ(sweep(over), SWEEP_DONE);
     for (int i = 0; i < height_grid.nx; ++i) {
         const double x = std::fabs(i - 50.0);
         double z = 30.0;
-        if (x < 15.0) z = 10.0 + std::sqrt(15.0 * 15.0 - x * x);
-        else if (x <= 25.0) z = 10.0 - std::sqrt(std::max(0.0, 25.0 - (x - 20.0) * (x - 20.0)));
+        if (x < 15.0)
+            z = 10.0 + std::sqrt(15.0 * 15.0 - x * x);
+        else if (x <= 25.0)
+            z = 10.0 - std::sqrt(std::max(0.0, 25.0 - (x - 20.0) * (x - 20.0)));
         EXPECT_NEAR(height_at(i, 50), std::min(z, 30.0), 1.0e-5) << i;
     }
     // The same half circle in YZ, counter-clockwise from y 30 to y 70 about a centre at
@@ -464,8 +518,8 @@ TEST_F(MoveSweepTest, UprightArcsFollowTheBallEnvelope) {
     SetUp();
     make_block(100.0, 100.0, 30.0, 1.0);
     ball_tool(10.0);
-    const TestMove under{STAMP_MOVE_CCW_ARC, 19, {40.0, 30.0, 25.0}, {40.0, 70.0, 25.0},
-                         {40.0, 50.0, 25.0}};
+    const TestMove under{
+        STAMP_MOVE_CCW_ARC, 19, {40.0, 30.0, 25.0}, {40.0, 70.0, 25.0}, {40.0, 50.0, 25.0}};
     EXPECT_EQ(sweep(under), SWEEP_DONE);
     for (int j = 0; j < height_grid.ny; ++j) {
         const double y = j - 50.0;
@@ -482,18 +536,26 @@ TEST_F(MoveSweepTest, RefusedMovesCutNothing) {
         TestMove move;
     };
     const Case cases[] = {
-        {"zx three quarters", TOOL_TYPE_BALL,
+        {"zx three quarters",
+         TOOL_TYPE_BALL,
          {STAMP_MOVE_CW_ARC, 18, {30.0, 50.0, 20.0}, {50.0, 50.0, 40.0}, {50.0, 50.0, 20.0}}},
-        {"yz three quarters", TOOL_TYPE_BALL,
+        {"yz three quarters",
+         TOOL_TYPE_BALL,
          {STAMP_MOVE_CCW_ARC, 19, {50.0, 50.0, 0.0}, {50.0, 30.0, 20.0}, {50.0, 50.0, 20.0}}},
-        {"zx arc, flat tool", TOOL_TYPE_FLAT,
+        {"zx arc, flat tool",
+         TOOL_TYPE_FLAT,
          {STAMP_MOVE_CCW_ARC, 18, {30.0, 50.0, 20.0}, {70.0, 50.0, 20.0}, {50.0, 50.0, 20.0}}},
-        {"ramp, flat tool", TOOL_TYPE_FLAT,
+        {"ramp, flat tool",
+         TOOL_TYPE_FLAT,
          {STAMP_MOVE_LINEAR, 17, {20.0, 20.0, 29.0}, {60.0, 60.0, 25.0}, {}}},
-        {"helical arc", TOOL_TYPE_BALL,
+        {"helical arc",
+         TOOL_TYPE_BALL,
          {STAMP_MOVE_CW_ARC, 17, {50.0, 70.0, 28.0}, {70.0, 50.0, 26.0}, {50.0, 50.0, 28.0}}},
-        {"nurbs", TOOL_TYPE_BALL, {STAMP_MOVE_NURBS, 17, {20.0, 20.0, 28.0}, {60.0, 60.0, 28.0}, {}}},
-        {"radius tool", TOOL_TYPE_RADIUS,
+        {"nurbs",
+         TOOL_TYPE_BALL,
+         {STAMP_MOVE_NURBS, 17, {20.0, 20.0, 28.0}, {60.0, 60.0, 28.0}, {}}},
+        {"radius tool",
+         TOOL_TYPE_RADIUS,
          {STAMP_MOVE_LINEAR, 17, {20.0, 20.0, 28.0}, {60.0, 60.0, 28.0}, {}}},
     };
     for (const Case& c : cases) {
@@ -541,9 +603,11 @@ TEST_F(MoveSweepTest, BandsEndingLeftOfNodeZeroLeaveItAlone) {
     flat_tool(10.0);
     EXPECT_EQ(sweep({STAMP_MOVE_LINEAR, 17, {-5.3, 2.0, 5.0}, {-5.3, 18.0, 5.0}, {}}), SWEEP_DONE);
     EXPECT_EQ(count_heights(10.0f), height_grid.cells);
-    EXPECT_EQ(sweep({STAMP_MOVE_LINEAR, 17, {10.0, -0.5, 5.0}, {10.0, -20.0, 5.0}, {}}), SWEEP_DONE);
+    EXPECT_EQ(sweep({STAMP_MOVE_LINEAR, 17, {10.0, -0.5, 5.0}, {10.0, -20.0, 5.0}, {}}),
+              SWEEP_DONE);
     EXPECT_EQ(count_heights(10.0f), height_grid.cells);
-    EXPECT_EQ(sweep({STAMP_MOVE_LINEAR, 17, {-0.5, 10.0, 5.0}, {-20.0, 10.0, 5.0}, {}}), SWEEP_DONE);
+    EXPECT_EQ(sweep({STAMP_MOVE_LINEAR, 17, {-0.5, 10.0, 5.0}, {-20.0, 10.0, 5.0}, {}}),
+              SWEEP_DONE);
     EXPECT_EQ(count_heights(10.0f), height_grid.cells);
 }
 
@@ -598,8 +662,8 @@ TEST_F(MoveSweepTest, RapidCutsAndCompensationAlarmsPaint) {
     };
     const TestMove rapid{STAMP_MOVE_RAPID, 17, {20.0, 50.0, 28.0}, {60.0, 50.0, 28.0}, {}};
     const TestMove line{STAMP_MOVE_LINEAR, 17, {20.0, 50.0, 28.0}, {60.0, 50.0, 28.0}, {}};
-    const TestMove arc{STAMP_MOVE_CW_ARC, 17, {50.0, 70.0, 28.0}, {70.0, 50.0, 28.0},
-                       {50.0, 50.0, 28.0}};
+    const TestMove arc{
+        STAMP_MOVE_CW_ARC, 17, {50.0, 70.0, 28.0}, {70.0, 50.0, 28.0}, {50.0, 50.0, 28.0}};
     const Case cases[] = {
         {"rapid", rapid, 1000.0, 1, 0, true},
         {"rapid, check off", rapid, 1000.0, 0, 0, false},
@@ -730,8 +794,8 @@ TEST_F(MoveSweepTest, RunModeTwoReprojectsEveryLoweredNode) {
 TEST_F(MoveSweepTest, NegativeStartRadiusTurnsTheRadiusVectors) {
     make_block(100.0, 100.0, 30.0, 1.0);
     ball_tool(8.0);
-    const TestMove move{STAMP_MOVE_CCW_ARC, 17, {70.0, 50.0, 27.0}, {50.0, 70.0, 27.0},
-                        {50.0, 50.0, 27.0}};
+    const TestMove move{
+        STAMP_MOVE_CCW_ARC, 17, {70.0, 50.0, 27.0}, {50.0, 70.0, 27.0}, {50.0, 50.0, 27.0}};
     const std::vector<float> block = heights();
     EXPECT_EQ(sweep(move), SWEEP_DONE);
     const std::vector<float> plain = heights();
