@@ -2,7 +2,6 @@
 #include "nc/compensation_state.h"
 
 CompensationState compensation_state;
-LookaheadQueue lookahead_queue;
 
 void reset_compensation_state() {
     compensation_state = CompensationState{};

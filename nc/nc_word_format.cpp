@@ -38,11 +38,13 @@ std::string decimal_text(std::int64_t count, int d, int decimals) {
     const std::uint64_t whole = magnitude / static_cast<std::uint64_t>(scale);
     std::uint64_t fraction = magnitude % static_cast<std::uint64_t>(scale);
     fraction /= static_cast<std::uint64_t>(power_of_ten(d - decimals));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s%llu.%0*llu", count < 0 ? "-" : "",
-                  static_cast<unsigned long long>(whole), decimals,
-                  static_cast<unsigned long long>(fraction));
-    return buffer;
+    std::string digits(static_cast<std::size_t>(decimals), '0');
+    for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+        digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + fraction % 10);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%llu.", count < 0 ? "-" : "",
+                  static_cast<unsigned long long>(whole));
+    return buffer + digits;
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ struct OptNcOutput {
     OptNcWritten last;
     double escape_width = 3.0;   // mm: ESCAPE-WIDTH, or 3 x PITCH(WORK) when that is 0
     long output_feed = 0;        // mm/min, the feed chosen for the current stamp
+    int stamp_cut = 0;           // 1 when the current stamp removed or touched material
     long move_serial = 0;        // moves seen by opt_nc_on_move (a stamp number 1 starts one)
     CutDataBinaryLog binary;     // encoder state of the binary log
     // Words waiting for the first address word of the line: a plane and a motion word

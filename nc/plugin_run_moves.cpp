@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "definitions/plugin_host.h"
 #include "definitions/plugin_table.h"
 #include "definitions/plugin_tool_export.h"
 #include "definitions/plugin_tool_state.h"
+#include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
 #include "nc/fast_run_moves.h"
 #include "nc/modal_state.h"

@@ -1,0 +1,129 @@
+// The run commands in the main window: the run posted again until it ends, the batch
+// driver's wait for a paused run, abandoning a run nothing can resume, the exit code.
+#include <fstream>
+#include <string>
+
+#include "app/run_commands.h"
+#include "definitions/ctl_reader.h"
+#include "definitions/tool_table.h"
+#include "definitions/ttl_reader.h"
+#include "nc/machining_run.h"
+#include "nc/run_shell_hooks.h"
+#include "platform/shell/keys.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
+#include "tests/app/app_test_fixture.h"
+#include "workpiece/machine_position.h"
+
+namespace {
+
+class RunCommandsTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        english_ui = 1;
+        write("run.ttl", "I1\nMAGAZINE 1 FLAT 10, 25 \"FLAT D10\" LENGTH 60 PEN 1\n");
+        write("run.ctl", "UNIT= 1/1000\nDECIMAL POINT= NORMAL\n");
+        write("prog.nc", "G00 X-10 Y50 Z5\nG01 Z-2 F600\nG01 X110\nG00 Z5\n");
+        alloc_tool_tables();
+        definition_files.tool.name = (folder_ / "run.ttl").string();
+        read_ttl_file();
+        definition_files.controller.name = (folder_ / "run.ctl").string();
+        read_ctl_file();
+        apply_controller_reading();
+        window_ = make_main_window();
+        ASSERT_NE(window_, 0u);
+        make_block();
+        set_nc_path((folder_ / "prog.nc").string());
+        install_run_shell_hooks();
+    }
+    void TearDown() override {
+        platform::reset_keys();
+        free_tool_tables();
+        reset_tool_table();
+        machine_position = MachinePosition{};
+        run_stop_options = RunStopOptions{};
+        ShellTest::TearDown();
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+
+    static void make_block() {
+        block_box.min_corner = Vec3{0.0, 0.0, -30.0};
+        block_box.max_corner = Vec3{100.0, 100.0, 0.0};
+        height_grid.pitch = 1.0;
+        grid_config.move_pitch = 1.0;
+        ASSERT_EQ(lay_out_block_grid(), 1);
+        ASSERT_EQ(alloc_height_grid(1), 1);
+        height_grid.allocated = 1;
+        init_block_and_fit_view();
+        backup_model();
+    }
+
+    void send_run() {
+        platform::send_message(window_, platform::WM_COMMAND,
+                               platform::make_wparam(RUN_COMMAND_RESULT, 0), 0);
+    }
+
+    static float height_at(int x, int y) {
+        return height_grid.heights[static_cast<long>(y) * height_grid.nx + x];
+    }
+
+    platform::WindowId window_ = 0;
+};
+
+// Stands for the user or timer 5: every pause posts the run's command again.
+platform::WindowId repost_window = 0;
+void repost_at_pause(unsigned) {
+    platform::post_message(repost_window, platform::WM_COMMAND,
+                           platform::make_wparam(RUN_COMMAND_RESULT, 0), 0);
+}
+
+TEST_F(RunCommandsTest, DriverWaitsForAPausedRunUntilItHasEnded) {
+    run_stop_options.stop_mode = STOP_MODE_SINGLE;
+    repost_window = window_;
+    run_shell_hooks.arm_run_watch = repost_at_pause;
+    send_run();
+    ASSERT_EQ(run_state.paused, 1);
+    EXPECT_EQ(run_command_state.run_idle, 0);
+    EXPECT_EQ(wait_for_run_end(window_), 1);
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(run_command_state.run_idle, 1);
+    EXPECT_EQ(height_at(50, 50), -2.0f);
+    EXPECT_EQ(main_window_state.exit_code, 0);
+}
+
+TEST_F(RunCommandsTest, RunThatNothingCanResumeIsAbandoned) {
+    run_stop_options.stop_mode = STOP_MODE_SINGLE;
+    batch_request.exit_code_mode = 1;
+    run_shell_hooks.arm_run_watch = nullptr;  // no timer 5, no user
+    send_run();
+    ASSERT_EQ(run_state.paused, 1);
+    EXPECT_EQ(wait_for_run_end(window_), 0);
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(run_state.paused, 0);
+    EXPECT_EQ(main_window_state.exit_code, -1);
+    EXPECT_EQ(height_at(50, 50), 0.0f);
+}
+
+TEST_F(RunCommandsTest, StoppedRunSetsTheExitCodeOnlyWhenAsked) {
+    platform::set_key_down(define_settings.stop_key, true);
+    send_run();
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(main_window_state.exit_code, 0);
+    batch_request.exit_code_mode = 1;
+    send_run();
+    EXPECT_EQ(machining_run.outcome_stopped, 1);
+    EXPECT_EQ(main_window_state.exit_code, -1);
+}
+
+TEST_F(RunCommandsTest, IdleRunNeedsNoWait) {
+    send_run();
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(wait_for_run_end(window_), 1);
+    EXPECT_EQ(height_at(50, 50), -2.0f);
+}
+
+}  // namespace
