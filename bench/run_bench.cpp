@@ -151,8 +151,8 @@ void BM_RasterRun(benchmark::State& state) {
         }
     }
     state.counters["raster_stamps"] = stamps;
-    state.counters["stamps_per_s"] =
-        benchmark::Counter(stamps, benchmark::Counter::kIsIterationInvariantRate);  // of the raster steps
+    state.counters["stamps_per_s"] = benchmark::Counter(
+        stamps, benchmark::Counter::kIsIterationInvariantRate);  // of the raster steps
     state.counters["grid_nodes"] = static_cast<double>(height_grid.cells);
     state.counters["peak_rss_MiB"] = static_cast<double>(peak_resident_kib()) / 1024.0;
     state.counters["finished_z_mid"] = static_cast<double>(

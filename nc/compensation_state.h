@@ -58,11 +58,11 @@ struct OffsetGeometry {
 };
 
 struct OffsetSegment {
-    int line = 0;          // NC line tag
-    int queue_line = 0;    // main_line of its block
-    int type = 0;          // move type (1 feed, 2 or 3 a corner arc)
-    double end[3] = {};    // mm
-    double feed = 0.0;     // mm/min
+    int line = 0;        // NC line tag
+    int queue_line = 0;  // main_line of its block
+    int type = 0;        // move type (1 feed, 2 or 3 a corner arc)
+    double end[3] = {};  // mm
+    double feed = 0.0;   // mm/min
 };
 
 struct DeferredMove {
@@ -75,10 +75,9 @@ struct DeferredMove {
 
 struct CompensationState {
     int state = 0;
-    int lookahead_active = 0;  // 1 while moves read ahead are being handed out (PRE READ)
-    int held_block = 0;        // 1 when the next snapshot holds a block continued from
-    int holding = 0;           // 1 while the next snapshot's move is still to be handed out
-    int held_first = 0;        // 1 while that move is the first one (offset in mode 0)
+    int lookahead_active = 0;          // 1 while moves read ahead are being handed out (PRE READ)
+    int holding = 0;                   // 1 while the next snapshot's move is still to be handed out
+    int held_first = 0;                // 1 while that move is the first one (offset in mode 0)
     int final_move = COMP_FINAL_NONE;  // what follows the held move's hand-out
     OffsetSegment ready_segments[COMP_SEGMENT_CAPACITY];
     int ready_count = 0;
@@ -87,10 +86,10 @@ struct CompensationState {
     std::vector<DeferredMove> deferred;
     int deferred_count = 0;
     int deferred_index = 0;
-    int deferred_ready = 0;  // 1 once the move before the deferred moves is handed out
-    int turns_outward = 0;   // result of offset_turn_direction
-    int block_held = 0;      // 1 when the last call read a block and held its moves back
-    int editor_line = 0;     // the line the editor was told last (PRE READ)
+    int deferred_ready = 0;         // 1 once the move before the deferred moves is handed out
+    int turns_outward = 0;          // result of offset_turn_direction
+    int block_held = 0;             // 1 when the last call read a block and held its moves back
+    int editor_line = 0;            // the line the editor was told last (PRE READ)
     double programmed_end[3] = {};  // mm, end of the last block the compensation read
     MoveSnapshot previous;
     MoveSnapshot next;

@@ -101,15 +101,16 @@ std::size_t write_cut_data_binary(std::FILE* stream, CutDataBinaryLog& log,
         log.header_pending = 0;
     }
     unsigned char record[CUT_DATA_MAX_RECORD_BYTES];
-    const std::size_t size = encode_cut_data_record(log.previous, next, log.position_forced, record);
+    const std::size_t size =
+        encode_cut_data_record(log.previous, next, log.position_forced, record);
     if (stream) std::fwrite(record, 1, size, stream);
     log.previous = next;
     log.position_forced = 0;
     return size;
 }
 
-std::string format_cut_data_line(int line, int stamp, int type, const double position[3],
-                                 int feed, int cut_kind, double load, int output_feed) {
+std::string format_cut_data_line(int line, int stamp, int type, const double position[3], int feed,
+                                 int cut_kind, double load, int output_feed) {
     char buffer[512];
     if (type == NURBS_TYPE) {
         std::snprintf(buffer, sizeof buffer, "N%d(%04d)NURBSX%fY%fZ%f", line, stamp, position[0],
@@ -127,7 +128,6 @@ std::string format_cut_data_line(int line, int stamp, int type, const double pos
 
 std::string format_cut_data_origin(const double point[3], int x_factor) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "G92X%fY%fZ%f\n", point[0] * x_factor, point[1],
-                  point[2]);
+    std::snprintf(buffer, sizeof buffer, "G92X%fY%fZ%f\n", point[0] * x_factor, point[1], point[2]);
     return buffer;
 }

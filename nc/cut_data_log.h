@@ -30,11 +30,11 @@ constexpr std::size_t CUT_DATA_MAX_RECORD_BYTES = 2 + 2 + 4 + 1 + 12 + 4 + 1 + 4
 
 // One binary record, in the types the file stores.
 struct CutDataRecord {
-    std::int16_t tool = 0;         // magazine slot
-    std::int32_t line = 0;         // NC line of the move
+    std::int16_t tool = 0;                    // magazine slot
+    std::int32_t line = 0;                    // NC line of the move
     std::uint8_t type = CUT_DATA_FIRST_TYPE;  // move type 0-3, 132 NURBS
-    float position[3] = {};        // mm, program position X, Y, Z
-    std::int32_t feed = 0;         // mm/min, programmed feed, truncated
+    float position[3] = {};                   // mm, program position X, Y, Z
+    std::int32_t feed = 0;                    // mm/min, programmed feed, truncated
     std::int8_t cut_kind = -1;     // -1 none, 0 general, 1 vertical, 2 up-cut, 3 down-cut
     float load = 0.0f;             // mm² (load area) or the torque-weighted load
     std::int32_t output_feed = 0;  // mm/min, feed written to the optimised program
@@ -42,9 +42,9 @@ struct CutDataRecord {
 
 // The binary encoder's state.
 struct CutDataBinaryLog {
-    CutDataRecord previous;    // the last record written (or the first previous record)
-    int header_pending = 1;    // 1 until the header is written before the first record
-    int position_forced = 0;   // 1 when the next record must carry X, Y and Z
+    CutDataRecord previous;   // the last record written (or the first previous record)
+    int header_pending = 1;   // 1 until the header is written before the first record
+    int position_forced = 0;  // 1 when the next record must carry X, Y and Z
 };
 
 // The first previous record: tool, line 0, type 92, the start point, feed 0, cut kind -1,
@@ -73,8 +73,8 @@ std::size_t write_cut_data_binary(std::FILE* stream, CutDataBinaryLog& log,
 // The text line of one stamp: "N%d(%04d)G%02dX%fY%fZ%f" ("NURBS" in place of the G word for
 // type 132), then "F%d(A%fF%d)\n" with A, V, U, D for cut kinds 0 to 3, or "(N)\n" when the
 // stamp removed nothing (cut kind -1).
-std::string format_cut_data_line(int line, int stamp, int type, const double position[3],
-                                 int feed, int cut_kind, double load, int output_feed);
+std::string format_cut_data_line(int line, int stamp, int type, const double position[3], int feed,
+                                 int cut_kind, double load, int output_feed);
 
 // "G92X%fY%fZ%f\n" with X multiplied by x_factor.
 std::string format_cut_data_origin(const double point[3], int x_factor);

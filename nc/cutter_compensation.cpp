@@ -1,32 +1,94 @@
-// Uncompensated bodies of the compensation's entry points: the compensation state is
-// returned to 0 whenever a block switches it on, so no move is ever held back, and no
-// queue or snapshot is used.
+// The compensation inside next_move (without PRE READ): state 1 runs, state 2 follows a
+// G40. A call reads on through the blocks without in-plane motion (their normal-axis
+// changes become deferred moves, handed out by the move generator after the held move)
+// to the next move in the plane, then hands out the held move; the corner segments and
+// the G40 move follow in later calls.
 #include "nc/cutter_compensation.h"
 
+#include "definitions/controller_definition.h"
+#include "nc/compensation_moves.h"
+#include "nc/compensation_pre_read.h"
 #include "nc/compensation_state.h"
-#include "nc/move_generator.h"
+#include "nc/compensation_steps.h"
+#include "nc/current_move.h"
+#include "nc/modal_state.h"
+#include "nc/nc_source.h"
+#include "nc/offset_geometry.h"
 
-void next_move_compensated() {
-    next_move_without_pre_read();
+namespace {
+
+// Reads on while the held move waits for the next move in the plane; point is where the
+// tool stands (no move is left there when an NC error stops the reading).
+int read_on_to_next_move(const double point[3]) {
+    bool restore = true;
+    for (;;) {
+        int line = 0, queue_line = 0;
+        const int outcome = read_held_block(restore, false, line, queue_line);
+        restore = false;
+        if (outcome == COMP_READ_DEFERRED) continue;
+        if (outcome == COMP_READ_NONE) {
+            if (!nc_modal_state.error_code) continue;  // a sub-program level ended
+            leave_no_move(point);
+            return 1;
+        }
+        finish_held_move(outcome, false, line, queue_line);
+        return 1;
+    }
+}
+
+}  // namespace
+
+void advance_move_snapshots() {
+    compensation_state.previous = compensation_state.next;
 }
 
 int compensation_start_move() {
-    compensation_state.state = 0;
-    return 0;
+    if (!move_has_plane_motion()) return 0;
+    CompensationState& c = compensation_state;
+    const CurrentMove& mv = current_move;
+    offset_move_geometry(OFFSET_MODE_START);
+    save_move_snapshot(c.next, nc_source.move_line, nc_source.main_line);
+    for (int a = 0; a < 3; ++a) c.programmed_end[a] = mv.end[a];
+    c.holding = c.held_first = 1;
+    c.final_move = COMP_FINAL_NONE;
+    if (controller_definition.pre_read) return hold_first_move_pre_read();
+    const double start[3] = {mv.start[0], mv.start[1], mv.start[2]};
+    return read_on_to_next_move(start);
 }
 
 int compensation_next_move() {
-    bool block_read = compensation_state.state != 2;
-    compensation_state.state = 0;
-    return block_read ? 0 : 1;
+    if (controller_definition.pre_read) return 0;
+    CompensationState& c = compensation_state;
+    int queue_line = 0;
+    if (deliver_offset_segment(queue_line)) {
+        after_hand_out(false, queue_line);
+        return 1;
+    }
+    if (c.final_move != COMP_FINAL_NONE) {
+        hand_out_final_move(false);
+        return 1;
+    }
+    if (!c.holding) {
+        if (c.state == 2) end_compensation();
+        return 0;
+    }
+    if (nc_modal_state.end_state != END_STATE_RUNNING) {
+        finish_held_move(COMP_READ_END, false, 0, 0);
+        return 1;
+    }
+    const CurrentMove& mv = current_move;
+    const double point[3] = {mv.end[0], mv.end[1], mv.end[2]};
+    return read_on_to_next_move(point);
 }
 
-void advance_move_snapshots() {}
-
 int compensation_move_pending() {
-    return 0;
+    const CompensationState& c = compensation_state;
+    if (c.state <= 0) return compensation_output_waiting();
+    if (c.state <= 2) return 1;
+    if (!controller_definition.pre_read) return 0;
+    return (c.state >= 4 || compensation_output_waiting()) ? 1 : 0;
 }
 
 int compensation_block_pending() {
-    return 0;
+    return controller_definition.pre_read ? compensation_state.block_held : 0;
 }

@@ -1,28 +1,36 @@
-// The entry points through which the move generator hands moves to the cutter radius
-// compensation. These bodies leave every move uncompensated: switching the compensation
-// on returns it to the off state at once, so each block's move is cut as programmed;
-// the offset geometry replaces them in place.
+// The entry points through which the move generator and the run use the cutter radius
+// compensation. The compensation holds one move back: it reads on to the next move in the
+// working plane, offsets both, resolves the corner between them and only then hands the
+// earlier move out. Without PRE READ it runs inside next_move (states 0 to 2); with PRE
+// READ next_move_compensated runs every call (states 0 to 5) and keeps the blocks read
+// ahead in the lookahead queue.
 #pragma once
 
 // next_move with the controller's PRE READ on: reads, interprets and hands out one move.
+// Reference returns (G28, G29, G30) give no moves in this form.
 void next_move_compensated();
 
-// The move of a block that has just switched the compensation on (state 1). Returns 1
-// when it left the move in the CurrentMove, 0 when the block's move is to be taken as
-// interpreted (the caller goes on as for an uncompensated block).
+// The move of a block read while the compensation is on but holds no move (state 1, just
+// after G41/G42 or after a restart). Returns 1 when it left the move (or, with PRE READ,
+// no move) in the CurrentMove; 0 when the block moves only along the normal axis or not
+// at all: its move is then cut as interpreted, never offset.
 int compensation_start_move();
 
-// The move while the compensation runs or after G40 (state 1 or 2 when the next block
-// was due; in state 2 no block was read). Returns 1 when it left the move (or no move) in
-// the CurrentMove, 0 when the block just read is to be interpreted as uncompensated.
+// The call's move while the compensation is on (state not 0), after the generator's own
+// queues: corner segments, the G40 move, or the held move finished by reading on to the
+// next move. Returns 1 when it left the move (or no move) in the CurrentMove, 0 when the
+// call goes on as without compensation (nothing is held: the next block is read as usual
+// and comes back through compensation_start_move).
 int compensation_next_move();
 
-// Moves the next move snapshot to the previous one (a canned-cycle block is expanded).
+// Moves the next move snapshot to the previous one.
 void advance_move_snapshots();
 
 // 1 while a move of the current block is still to be handed out (the run asks before it
-// reads and stop-tests the next block).
+// reads and stop-tests the next block): in states 1 and 2, and with PRE READ while held
+// moves, corner segments or deferred moves wait or a G40 sequence is being finished.
 int compensation_move_pending();
 
-// 1 while the block at move_line still holds moves (the run cuts nothing meanwhile).
+// With PRE READ: 1 when the last call read a block and held its moves back (it left no
+// move; the run and the pre-scan skip it). 0 without PRE READ.
 int compensation_block_pending();

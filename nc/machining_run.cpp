@@ -1,7 +1,9 @@
 // The run command: fresh set-up, the loop head with its pause requests and stop modes, the
 // pause, and the resumption. What happens to each move is move_processing.cpp; the end of
-// the run is run_end.cpp. In batch mode nobody can press G, so a stop block is executed
-// instead of pausing unless a wait (a wait file, a synchronisation partner) will resume it.
+// the run is run_end.cpp. The loop is shared with the fast run, which passes its own move
+// processing and end (RunLoopVariant). In batch mode nobody can press G, so a stop block is
+// executed instead of pausing unless a wait (a wait file, a synchronisation partner) will
+// resume it.
 #include "nc/machining_run.h"
 
 #include <chrono>
@@ -28,6 +30,7 @@
 #include "nc/move_generator.h"
 #include "nc/move_processing.h"
 #include "nc/nc_source.h"
+#include "nc/optimised_nc.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_end.h"
 #include "nc/run_messages.h"
@@ -95,26 +98,9 @@ int main_window_in_front() {
     return platform::get_foreground_window() == machining_run.window ? 1 : 0;
 }
 
-// The NC pane's line: the main program's at depth 0, else the sub-program's counter.
-int nc_pane_line() {
-    return subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
-}
-
 void show_nc_pane() {
     if (run_state.run_mode < RUN_MODE_RESULT)
         run_shell::draw_nc_panel(nc_pane_line(), nc_source.block_text.c_str());
-}
-
-void open_driver_run_log() {
-    RunState& r = run_state;
-    const int requested = batch_request.run_mode;
-    r.run_log_active = 0;
-    if (requested >= 5 && requested <= 7) {
-        open_run_log();
-        write_run_log_line(nc_source.nc_path);
-        r.run_log_active = 1;
-    }
-    batch_request.run_mode = -1;
 }
 
 // Starts the pool with the configured bands; when threads cannot be started the pool
@@ -134,22 +120,6 @@ void start_cutting_pool() {
     std::snprintf(jp, sizeof jp, "切削スレッドは%d本中%d本しか起動できませんでした", wanted,
                   started);
     report_message(machining_run.window, run_state.run_log_active, nc_source.nc_path, en, jp);
-}
-
-// Run-scoped flags that a previous run may have left.
-void clear_run_flags() {
-    RunState& r = run_state;
-    r.stopped = 0;
-    r.stop_reason = 0;
-    r.pause_request = 0;
-    r.wait_pending = 0;
-    r.pure_axis_move = 0;
-    MachiningRun& m = machining_run;
-    m.measured_point_cut = 0;
-    m.aborted_by_check = 0;
-    m.exit_code_request = 0;
-    m.pool_bands = 0;
-    run_messages.overload_cut_kind = -1;
 }
 
 // Steps 3 and 4 of the set-up; false when the optimisation dialog was cancelled.
@@ -174,20 +144,10 @@ bool set_run_kind(const RunCommandRow& row) {
     return true;
 }
 
-void open_nc_source() {
-    if (reader_registers.active) {
-        run_pending::open_reader_plugin_source();
-    } else {
-        open_nc_main_file();
-    }
-}
-
 // The fresh set-up; false when the command ends without a run.
 bool fresh_setup(const RunCommandRow& row) {
     RunState& r = run_state;
-    r.shift_at_start = platform::key_is_down(platform::VK_SHIFT);
-    run_shell::end_view_spin();
-    open_driver_run_log();
+    begin_fresh_run();
     if (!set_run_kind(row)) return false;
     clear_run_flags();
     if (r.run_mode < RUN_MODE_TIP_PATH && tool_check_computes()) open_tool_check_log();
@@ -196,10 +156,8 @@ bool fresh_setup(const RunCommandRow& row) {
     forget_interference_log();
     forget_alarm_log();
     if (define_settings.cut_thread_count > 0) start_cutting_pool();
-    r.refresh_interval = grid_config.share_mode ? settings.dmf.sync_display : 0;
-    if (grid_config.share_mode) r.refresh_counter = 0;
-    if (sync_mode() == SYNC_MODE_SYNC) run_pending::sync_clear_block();
-    if (check_modes.optimise) run_pending::open_opt_nc_outputs();
+    share_and_sync_setup();
+    if (check_modes.optimise) open_opt_nc_outputs();
     forget_limit_log();
     open_limit_log(tool_table.current_tool_number);
     open_nc_source();
@@ -258,8 +216,8 @@ void request_pauses() {
     RunState& r = run_state;
     MachiningRun& m = machining_run;
     const bool attended = !check_modes.optimise && !r.run_log_active;
-    if (main_window_in_front() && platform::key_is_down(define_settings.hold_key) &&
-        !batch_mode && !r.run_log_active && sync_mode() == SYNC_MODE_NONE) {
+    if (main_window_in_front() && platform::key_is_down(define_settings.hold_key) && !batch_mode &&
+        !r.run_log_active && sync_mode() == SYNC_MODE_NONE) {
         r.pause_request = 1;
     } else if (attended && controller_definition.radius_offset_stop && consume_alarm_pause()) {
         m.measured_point_cut = 0;
@@ -324,15 +282,15 @@ int next_move_or_pause() {
 }
 
 // The moves of one block are processed; LOOP_END when the run is over.
-int after_next_move() {
-    if (process_move() == MOVE_END_RUN) return LOOP_END;
+int after_next_move(const RunLoopVariant& v) {
+    if (v.process_move() == MOVE_END_RUN) return LOOP_END;
     if (nc_modal_state.end_state == END_STATE_ENDED) return LOOP_END;
     return LOOP_NEXT;
 }
 
-int loop_iteration() {
+int loop_iteration(const RunLoopVariant& v) {
     RunState& r = run_state;
-    if (stop_key_ends_run()) return LOOP_END;
+    if (v.stop_key_at_head && stop_key_ends_run()) return LOOP_END;
     if (r.run_mode < RUN_MODE_TIP_PATH) {
         tab_refresh();
         share_mode_refresh();
@@ -342,16 +300,16 @@ int loop_iteration() {
     const int next = next_move_or_pause();
     if (next == LOOP_READ_AGAIN) return LOOP_NEXT;
     if (next != LOOP_NEXT) return next;
-    return after_next_move();
+    return after_next_move(v);
 }
 
-int resumed_iteration(const RunCommandRow& row) {
-    run_state.run_mode = row.run_mode;
+int resumed_iteration(const RunLoopVariant& v, int run_mode) {
+    run_state.run_mode = run_mode;
     if (sync_mode() == SYNC_MODE_NONE) run_shell::enable_menus();
     next_move();
     show_nc_pane();
     if (sync_mode() == SYNC_MODE_NONE) run_shell::update_title();
-    return after_next_move();
+    return after_next_move(v);
 }
 
 void pause_run() {
@@ -377,16 +335,16 @@ void pause_run() {
     if (!batch_mode) run_shell::end_pane_drawing();
 }
 
-int run_loop(const RunCommandRow& row) {
-    if (run_state.paused) {
-        const int first = resumed_iteration(row);
-        if (first == LOOP_END) return LOOP_END;
-    }
+int run_loop(const RunLoopVariant& v, int run_mode) {
+    if (run_state.paused && resumed_iteration(v, run_mode) == LOOP_END) return LOOP_END;
     for (;;) {
-        const int next = loop_iteration();
+        const int next = loop_iteration(v);
         if (next != LOOP_NEXT) return next;
     }
 }
+
+// The normal run: its move processing and end; the stop key is tested at every block head.
+const RunLoopVariant NORMAL_RUN = {process_move, end_machining_run, 1};
 
 }  // namespace
 
@@ -423,6 +381,71 @@ void focus_main_window() {
     if (!batch_mode) platform::set_focus(machining_run.window);
 }
 
+int nc_pane_line() {
+    return subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
+}
+
+void open_driver_run_log() {
+    RunState& r = run_state;
+    const int requested = batch_request.run_mode;
+    r.run_log_active = 0;
+    if (requested >= 5 && requested <= 7) {
+        open_run_log();
+        write_run_log_line(nc_source.nc_path);
+        r.run_log_active = 1;
+    }
+    batch_request.run_mode = -1;
+}
+
+void begin_fresh_run() {
+    run_state.shift_at_start = platform::key_is_down(platform::VK_SHIFT);
+    run_shell::end_view_spin();
+    open_driver_run_log();
+}
+
+void clear_run_flags() {
+    RunState& r = run_state;
+    r.stopped = 0;
+    r.stop_reason = 0;
+    r.pause_request = 0;
+    r.wait_pending = 0;
+    r.pure_axis_move = 0;
+    MachiningRun& m = machining_run;
+    m.measured_point_cut = 0;
+    m.aborted_by_check = 0;
+    m.exit_code_request = 0;
+    m.pool_bands = 0;
+    run_messages.overload_cut_kind = -1;
+}
+
+void share_and_sync_setup() {
+    RunState& r = run_state;
+    r.refresh_interval = grid_config.share_mode ? settings.dmf.sync_display : 0;
+    if (grid_config.share_mode) r.refresh_counter = 0;
+    if (sync_mode() == SYNC_MODE_SYNC) run_pending::sync_clear_block();
+}
+
+void open_nc_source() {
+    if (reader_registers.active) {
+        run_pending::open_reader_plugin_source();
+    } else {
+        open_nc_main_file();
+    }
+}
+
+void drive_run_loop(const RunLoopVariant& variant, int run_mode) {
+    start_loop();
+    if (nc_modal_state.end_state == END_STATE_ENDED) {
+        variant.end_run();
+        return;
+    }
+    if (run_loop(variant, run_mode) == LOOP_PAUSE) {
+        pause_run();
+        return;
+    }
+    variant.end_run();
+}
+
 int run_machining(platform::WindowId window, int command) {
     const RunCommandRow* row = find_row(command);
     const HeightGrid& g = height_grid;
@@ -440,15 +463,6 @@ int run_machining(platform::WindowId window, int command) {
         return 0;
     }
     m.command = command;
-    start_loop();
-    if (nc_modal_state.end_state == END_STATE_ENDED) {
-        end_machining_run();
-        return 0;
-    }
-    if (run_loop(*row) == LOOP_PAUSE) {
-        pause_run();
-        return 0;
-    }
-    end_machining_run();
+    drive_run_loop(NORMAL_RUN, row->run_mode);
     return 0;
 }

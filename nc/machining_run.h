@@ -54,3 +54,41 @@ int stop_key_ends_run();
 
 // Outside batch mode the main window takes the focus.
 void focus_main_window();
+
+// Pieces of the run shared by the fast run and the simulation plug-in run.
+
+// The NC pane's line: the main program's line at depth 0, else the sub-program's counter.
+int nc_pane_line();
+
+// A batch run of modes 5 to 7 opens the run log and logs the NC path (run_log_active 1,
+// else 0); the batch request's run mode is consumed (-1).
+void open_driver_run_log();
+
+// Shift at the start, the view spin ended, the driver's run log: the first steps of every
+// fresh machining run.
+void begin_fresh_run();
+
+// Run-scoped flags that a previous run may have left: stopped, stop reason, pause and wait
+// requests, the pure-axis flag, the measured-point, check-abort and exit-code marks, the
+// pool bands and the over-load's cut kind.
+void clear_run_flags();
+
+// Share mode: refresh_interval from SYNC DISPLAY and the refresh counter 0; synchronisation
+// mode 1: the meeting block zeroed.
+void share_and_sync_setup();
+
+// Opens the NC program: through the reader plug-in when one is in use, else the NC file.
+void open_nc_source();
+
+// How a run variant differs in the shared loop.
+struct RunLoopVariant {
+    int (*process_move)() = nullptr;  // after each next_move: MOVE_NEXT or MOVE_END_RUN
+    void (*end_run)() = nullptr;      // the variant's end of the run
+    int stop_key_at_head = 1;         // 1 when the loop head tests the stop key
+};
+
+// The run from the start of its loop (fresh or resumed; run_mode is the mode of the
+// command that entered) to a pause, with the run's state kept and timer 5 armed, or to its
+// end through variant.end_run. The loop head, its pause requests, stop modes and
+// synchronisation are the same for every variant.
+void drive_run_loop(const RunLoopVariant& variant, int run_mode);

@@ -116,6 +116,8 @@ bool hand_out_deferred_move() {
     mv.type = d.type;
     mv.motion = 1;
     mv.compensated = 0;
+    mv.feed = d.feed;
+    nc_source.move_line = d.line;
     double shift[3];
     apply_local_shift_rule(c.deferred_index == c.deferred_count, shift);
     for (int a = 0; a < 3; ++a) mv.start[a] = mv.end[a];
@@ -309,17 +311,15 @@ void next_move_without_pre_read() {
     move().compensated = 0;
     move().motion = 0;
     if (continue_reference_return()) return;
+    // While the compensation is on it reads and finishes the held moves itself.
+    if (compensation_state.state != 0 && compensation_next_move()) return;
     if (m.end_state == END_STATE_ENDING) {
         m.end_state = END_STATE_ENDED;
         return;
     }
     for (int a = 0; a < 3; ++a) m.ref_via_given[a] = m.g29_target_given[a] = 0;
-    int state = compensation_state.state;
-    if (state != 2 && !read_next_nc_line()) return;
+    if (!read_next_nc_line()) return;
     if (start_or_end_code()) return;
-    if (state != 0) {
-        if (compensation_next_move() || state == 2) return;
-    }
     interpret_new_block();
 }
 

@@ -13,15 +13,16 @@
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
 #include "nc/cutter_compensation.h"
+#include "nc/machining_run.h"
 #include "nc/modal_state.h"
 #include "nc/move_stepping.h"
+#include "nc/optimised_nc.h"
 #include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_stack.h"
 #include "nc/tool_change.h"
 #include "nc/tool_check_log.h"
-#include "nc/machining_run.h"
 #include "platform/switches.h"
 #include "workpiece/check_modes.h"
 #include "workpiece/current_tool.h"
@@ -31,10 +32,9 @@
 
 namespace {
 
-// What a step leads to.
-constexpr int GO_ON = 0;
-constexpr int DONE = 1;  // nothing (more) is cut for this move
-constexpr int END = 2;
+constexpr int GO_ON = MOVE_STEP_GO_ON;
+constexpr int DONE = MOVE_STEP_DONE;
+constexpr int END = MOVE_STEP_END;
 
 constexpr int G_CODE_G92 = 92;
 constexpr int G_CODE_G68 = 68;
@@ -62,18 +62,18 @@ int end_with_error() {
 }
 
 // Steps 2 to 5: blocks that cut nothing before the transform.
-int skip_before_transform() {
+int skip_before_transform(int normal_run) {
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = current_move;
     stamp_result.cut_kind = CUT_KIND_UNSET;
     if (!m.started || m.skip) return DONE;
     if (controller_definition.pre_read && compensation_block_pending()) return DONE;
-    process_tool_change();
+    process_tool_change(normal_run);
     const bool first_with_start = check_modes.optimise && run_state.opt_header_pending &&
                                   run_pending::reader_gives_start_point();
     if (m.g_code == G_CODE_G92 || first_with_start) {
         run_state.opt_header_pending = 0;
-        if (check_modes.optimise) run_pending::write_opt_nc_header();
+        if (check_modes.optimise) write_opt_nc_header();
         return DONE;
     }
     if (m.g_code == G_CODE_G68) return DONE;
@@ -92,7 +92,7 @@ void transform_move() {
     const NcModalState& m = nc_modal_state;
     if (check_modes.optimise && settings.optimize.opt_nc != 0 &&
         (m.m_code >= 0 || m.s_word != 0 || m.t_word != 0)) {
-        run_pending::write_opt_nc_words(m.t_word, m.m_code, m.s_word);
+        write_opt_nc_words(m.t_word, m.m_code, m.s_word);
     }
 }
 
@@ -106,8 +106,8 @@ int motion_test(const double d[3]) {
     const CurrentMove& mv = current_move;
     RunState& r = run_state;
     r.pure_axis_move = 0;
-    const bool moves = mv.motion || is_arc(mv.type) || mv.type == MOVE_NURBS || d[0] != 0.0 ||
-                       d[1] != 0.0;
+    const bool moves =
+        mv.motion || is_arc(mv.type) || mv.type == MOVE_NURBS || d[0] != 0.0 || d[1] != 0.0;
     if (!moves) return DONE;
     if (is_arc(mv.type) && mv.length == 0.0) return DONE;
     if (d[0] == 0.0 && d[1] == 0.0 && !is_arc(mv.type) && mv.type != MOVE_NURBS) {
@@ -162,7 +162,7 @@ bool air_move(const double d[3]) {
 void process_air_move() {
     RunState& r = run_state;
     if (r.run_mode != RUN_MODE_RESULT) run_shell::show_position_panes(0);
-    if (check_modes.optimise) run_pending::opt_nc_on_move(0, 1);
+    if (check_modes.optimise) opt_nc_on_move(0, 1);
     stamp_result.material_removed = 0;
     const int before = r.cutting_state;
     if (current_move.type == MOVE_RAPID) {
@@ -176,66 +176,76 @@ void process_air_move() {
 
 // Steps 15 and 16: the stamp count and the increments; 0 when the move is too short.
 int plan_stamps(const double d[3]) {
-    RunState& r = run_state;
-    const CurrentMove& mv = current_move;
     const double length = cut_move_length();
     if (length < controller_definition.rounding_tolerance) return 0;
     const bool scriber = current_tool.shape.type == TOOL_TYPE_SCRIBER;
     const int count = move_stamp_count(length, grid_config.move_pitch,
                                        scriber ? current_tool.shape.diameter : 0.0);
-    r.step_count = count;
-    r.step_length = length / count;
-    r.step_case = 0;
-    if (is_arc(mv.type)) {
-        r.step_increments[0] = (mv.type == MOVE_CW_ARC ? -mv.angle : mv.angle) / count;
-        r.step_increments[1] = 0.0;
-        r.step_increments[2] = static_cast<float>(d[2] / count);
-        return count;
-    }
-    for (int a = 0; a < 3; ++a) r.step_increments[a] = d[a] / count;
-    if (d[2] == 0.0 && d[0] != 0.0 && d[1] == 0.0) r.step_case = 1;
-    if (d[2] == 0.0 && d[0] == 0.0 && d[1] != 0.0) r.step_case = 2;
+    set_move_steps(count, length, d, 0);
     return count;
 }
 
 // Steps 12 to 18: what is cut of a move that moves.
 int cut_move(const double d[3]) {
-    const CurrentMove& mv = current_move;
-    if (mv.type == MOVE_NURBS)
-        return step_nurbs_move() == STEP_END_RUN ? END : DONE;
-    if (mv.type > MOVE_CCW_ARC) return DONE;
-    if (define_settings.ignore_g00 && mv.type == MOVE_RAPID) return DONE;
-    if (air_move(d)) {
-        process_air_move();
-        return DONE;
-    }
+    if (current_move.type == MOVE_NURBS) return step_nurbs_move() == STEP_END_RUN ? END : DONE;
+    if (move_cuts_nothing(d)) return DONE;
     const int count = plan_stamps(d);
     if (count == 0) return DONE;
     prepare_move_stamps(count);
     return step_move(count) == STEP_END_RUN ? END : DONE;
 }
 
-int process_steps() {
+}  // namespace
+
+int process_move_before_cut(int normal_run, double d[3]) {
     if (nc_modal_state.error_code > 0) return end_with_error();
-    int step = skip_before_transform();
+    int step = skip_before_transform(normal_run);
     if (step != GO_ON) return step;
     transform_move();
-    double d[3];
     delta(d);
     step = motion_test(d);
     if (step != GO_ON) return step;
-    for (int a = 0; a < 3; ++a) machine_position.program_position[a] = current_move.transformed_end[a];
-    tool_check_log.tool_used = 1;
+    for (int a = 0; a < 3; ++a)
+        machine_position.program_position[a] = current_move.transformed_end[a];
+    if (normal_run) tool_check_log.tool_used = 1;
     if (nc_modal_state.error_code > 0) return end_with_error();
     draw_path();
     if (run_state.run_mode >= RUN_MODE_TIP_PATH) {
         if (current_move.type == MOVE_NURBS) current_move.type = MOVE_RAPID;
         return DONE;
     }
-    return cut_move(d);
+    return GO_ON;
 }
 
-}  // namespace
+void set_move_steps(int count, double length, const double d[3], int fast) {
+    RunState& r = run_state;
+    const CurrentMove& mv = current_move;
+    r.step_count = count;
+    r.step_length = length / count;
+    r.step_case = 0;
+    const double w_step = d[2] / count;
+    if (is_arc(mv.type)) {
+        r.step_increments[0] = (mv.type == MOVE_CW_ARC ? -mv.angle : mv.angle) / count;
+        r.step_increments[1] = 0.0;
+        r.step_increments[2] = static_cast<float>(w_step);
+        return;
+    }
+    r.step_increments[0] = d[0] / count;
+    r.step_increments[1] = d[1] / count;
+    r.step_increments[2] = fast ? static_cast<float>(w_step) : w_step;
+    if (fast || d[2] != 0.0) return;
+    if (d[0] != 0.0 && d[1] == 0.0) r.step_case = 1;
+    if (d[0] == 0.0 && d[1] != 0.0) r.step_case = 2;
+}
+
+int move_cuts_nothing(const double d[3]) {
+    const CurrentMove& mv = current_move;
+    if (mv.type > MOVE_CCW_ARC) return 1;
+    if (define_settings.ignore_g00 && mv.type == MOVE_RAPID) return 1;
+    if (!air_move(d)) return 0;
+    process_air_move();
+    return 1;
+}
 
 double cut_move_length() {
     const CurrentMove& mv = current_move;
@@ -247,5 +257,8 @@ double cut_move_length() {
 }
 
 int process_move() {
-    return process_steps() == END ? MOVE_END_RUN : MOVE_NEXT;
+    double d[3];
+    int step = process_move_before_cut(1, d);
+    if (step == GO_ON) step = cut_move(d);
+    return step == END ? MOVE_END_RUN : MOVE_NEXT;
 }

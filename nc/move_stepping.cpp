@@ -18,8 +18,8 @@
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/nurbs_curve.h"
+#include "nc/optimised_nc.h"
 #include "nc/run_messages.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_stack.h"
@@ -41,9 +41,9 @@ constexpr double PEAK_FILTER_DEPTH_FACTOR = 5.0;
 
 // How the drawing and checks of a stamp are chosen.
 struct StampTurn {
-    int index = 1;       // stamp number in the move (NURBS: in the span)
-    int count = 1;       // stamps of the move (NURBS: of the span)
-    int nurbs = 0;       // 1 for a NURBS stamp
+    int index = 1;         // stamp number in the move (NURBS: in the span)
+    int count = 1;         // stamps of the move (NURBS: of the span)
+    int nurbs = 0;         // 1 for a NURBS stamp
     int last_of_move = 0;  // the move's (NURBS: the last span's) last stamp
 };
 
@@ -110,13 +110,14 @@ void cut_stamp(const StampTurn& t, const double point[3], const double inc[3]) {
     for (int a = 0; a < 3; ++a) r.previous_point[a] = point[a];
 }
 
-// Step 19: a load above the current tool's limit.
+// Step 19: a load above the current tool's limit. A fast run checks no load: it neither
+// marks an over-load nor writes the limit log.
 void check_load() {
     RunState& r = run_state;
     const StampResult& s = stamp_result;
     const ToolLoadLimit& limit = current_tool.limit;
-    if (check_modes.optimise || current_move.type == MOVE_RAPID || !s.material_removed ||
-        limit.kind == LIMIT_KIND_NONE || r.step_length <= 0.0) {
+    if (check_modes.optimise || check_modes.fast_run || current_move.type == MOVE_RAPID ||
+        !s.material_removed || limit.kind == LIMIT_KIND_NONE || r.step_length <= 0.0) {
         return;
     }
     r.load_area = s.removed_volume / r.step_length;
@@ -149,7 +150,7 @@ void feed_optimiser(int index) {
         r.load_area = s.removed_volume / r.step_length;
         r.load_moment = s.removed_moment / r.step_length;
     }
-    run_pending::opt_nc_on_move(s.material_removed || s.cut_state != 0 ? 1 : 0, index);
+    opt_nc_on_move(s.material_removed || s.cut_state != 0 ? 1 : 0, index);
 }
 
 bool stamp_interferes(bool nurbs) {
@@ -286,10 +287,10 @@ void set_peak_filter(int r) {
         !(s.step_length < PEAK_FILTER_PITCH_SHARE * pitch)) {
         return;
     }
-    const double in_plane =
-        is_arc(mv.type) ? mv.length
-                        : std::hypot(mv.transformed_end[0] - mv.transformed_start[0],
-                                     mv.transformed_end[1] - mv.transformed_start[1]);
+    const double in_plane = is_arc(mv.type)
+                                ? mv.length
+                                : std::hypot(mv.transformed_end[0] - mv.transformed_start[0],
+                                             mv.transformed_end[1] - mv.transformed_start[1]);
     StampContext& c = stamp_context;
     c.peak_filter_on = 1;
     c.peak_filter_depth = PEAK_FILTER_DEPTH_FACTOR * s.step_length;
@@ -303,8 +304,8 @@ int move_stamp_count(double length, double move_pitch, double scriber_diameter) 
     if (!(move_pitch > 0.0) || !(length > 0.0)) return 1;
     const double q = length / move_pitch;
     const double nearest = std::nearbyint(q);
-    double r = std::fabs(q - nearest) <= STAMP_COUNT_SLACK * std::max(1.0, q) ? nearest
-                                                                                : std::ceil(q);
+    double r =
+        std::fabs(q - nearest) <= STAMP_COUNT_SLACK * std::max(1.0, q) ? nearest : std::ceil(q);
     if (scriber_diameter > 0.0) r = std::max(r, std::trunc(2.0 * length / scriber_diameter + 0.99));
     if (r > 2.0e9) r = 2.0e9;
     return r < 1.0 ? 1 : static_cast<int>(r);
@@ -372,6 +373,15 @@ int step_move(int r) {
         t.last_of_move = i == r;
         if (run_stamp(t, point, inc) == STEP_END_RUN) return STEP_END_RUN;
     }
+    finish_stepping();
+    return STEP_GO_ON;
+}
+
+int finish_swept_move() {
+    if (stamp_result.measured_point_cut) machining_run.measured_point_cut = 1;
+    update_cutting_state(false);
+    StampTurn t;  // the move's only, and so its last, stamp
+    if (draw_stamp(t) && check_stamp(t) == STEP_END_RUN) return STEP_END_RUN;
     finish_stepping();
     return STEP_GO_ON;
 }

@@ -37,3 +37,9 @@ int step_move(int r);
 
 // Stamps the current NURBS move span by span. STEP_END_RUN when the run is to end.
 int step_nurbs_move();
+
+// After a move cut in one piece (the fast run's whole-move sweep), whatever follows the
+// last stamp of a stepped move: the measured-point mark, the cutting state with its loop
+// sounds, the drawing of run modes 1 and 2, the interference and stop-key checks, and a
+// pending interference entry. STEP_END_RUN when the run is to end.
+int finish_swept_move();

@@ -33,8 +33,8 @@ int trailing_zero_digits(std::int64_t count, int limit) {
 // The value count / 10^d with `decimals` decimals (decimals <= d, the dropped digits are 0).
 std::string decimal_text(std::int64_t count, int d, int decimals) {
     const std::int64_t scale = power_of_ten(d);
-    const std::uint64_t magnitude =
-        count < 0 ? static_cast<std::uint64_t>(-(count + 1)) + 1 : static_cast<std::uint64_t>(count);
+    const std::uint64_t magnitude = count < 0 ? static_cast<std::uint64_t>(-(count + 1)) + 1
+                                              : static_cast<std::uint64_t>(count);
     const std::uint64_t whole = magnitude / static_cast<std::uint64_t>(scale);
     std::uint64_t fraction = magnitude % static_cast<std::uint64_t>(scale);
     fraction /= static_cast<std::uint64_t>(power_of_ten(d - decimals));

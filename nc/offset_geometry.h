@@ -41,12 +41,12 @@ constexpr int CROSSING_OUTSIDE = -1;   // the crossing lies outside a segment
 constexpr int CROSSING_PARALLEL = -2;  // parallel, degenerate or no crossing
 
 struct SegmentCrossing {
-    int found = 0;            // 1 when the carriers cross at all
+    int found = 0;  // 1 when the carriers cross at all
     int status = CROSSING_PARALLEL;
-    double point1[3] = {};    // mm, the crossing on the first segment
-    double point2[3] = {};    // mm, the crossing on the second segment
-    double t1 = 0.0;          // fraction along the first segment
-    double t2 = 0.0;          // fraction along the second segment
+    double point1[3] = {};  // mm, the crossing on the first segment
+    double point2[3] = {};  // mm, the crossing on the second segment
+    double t1 = 0.0;        // fraction along the first segment
+    double t2 = 0.0;        // fraction along the second segment
 };
 
 // The crossing of two lines; t2 is taken along the larger component of the second line.
@@ -54,16 +54,14 @@ SegmentCrossing intersect_line_line(const PathSegment& p, const PathSegment& n, 
 
 // The crossing of a line (first) and an arc (second); of two points the first along the
 // line that lies on both segments.
-SegmentCrossing intersect_line_arc(const PathSegment& line, const PathSegment& arc, int i0,
-                                   int i1);
+SegmentCrossing intersect_line_arc(const PathSegment& line, const PathSegment& arc, int i0, int i1);
 
 // The crossing of two arcs' circles that lies on both arcs.
 SegmentCrossing intersect_arc_arc(const PathSegment& p, const PathSegment& n, int i0, int i1);
 
 // Chooses the routine by the two types (line or arc, in either order). The normal-axis
 // coordinate of each point is interpolated along its own segment by its fraction.
-SegmentCrossing intersect_path_segments(const PathSegment& p, const PathSegment& n, int i0,
-                                        int i1);
+SegmentCrossing intersect_path_segments(const PathSegment& p, const PathSegment& n, int i0, int i1);
 
 // Fraction along arc a (from its start in its direction, over its angle) of point q.
 double arc_fraction(const PathSegment& a, const double q[3], int i0, int i1);

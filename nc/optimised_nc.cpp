@@ -79,7 +79,8 @@ int stamp_cut_kind(int cut) {
 
 double stamp_load(int cut) {
     if (!cut) return 0.0;
-    return settings.optimize.v_value == V_VALUE_TORQUE ? run_state.load_moment : run_state.load_area;
+    return settings.optimize.v_value == V_VALUE_TORQUE ? run_state.load_moment
+                                                       : run_state.load_area;
 }
 
 long truncated_feed(double feed) {
@@ -106,8 +107,6 @@ void write_start_line(std::FILE* stream) {
     const char c = start_line_char();
     if (c) put(stream, std::string(1, c) + "\n");
 }
-
-// --- the output line -------------------------------------------------------------------
 
 void put_word(const std::string& word) {
     OptNcOutput& o = opt_nc_output;
@@ -157,9 +156,10 @@ void write_nc_word(const char* letter, std::int64_t count) {
 int write_axis(int axis, double mm) {
     OptNcOutput& o = opt_nc_output;
     const std::int64_t count = position_count(mm, unit());
-    if (count == o.last.count[axis]) return 0;
+    if (o.last.count_known[axis] && count == o.last.count[axis]) return 0;
     write_nc_word(AXIS_LETTERS[axis], axis == 0 ? count * x_factor() : count);
     o.last.count[axis] = count;
+    o.last.count_known[axis] = 1;
     return 1;
 }
 
@@ -197,8 +197,6 @@ void write_feed_word(long feed) {
 double last_written_mm(int axis) {
     return static_cast<double>(opt_nc_output.last.count[axis]) / unit();
 }
-
-// --- escapes ---------------------------------------------------------------------------
 
 // The last written Z as a tool-tip height in machine coordinates, above the block top.
 bool last_z_above_block() {
@@ -309,8 +307,6 @@ bool write_escape(int final) {
     return true;
 }
 
-// --- regular blocks --------------------------------------------------------------------
-
 // A block after an escape that ended by rapid: to the block start, then down to 2 mm above
 // it by rapid and the rest at the block's feed.
 void write_escape_follow_up() {
@@ -320,7 +316,7 @@ void write_escape_follow_up() {
     write_axis(0, b.start[0]);
     write_axis(1, b.start[1]);
     end_line();
-    if (position_count(b.start[2], unit()) == o.last.count[2]) return;
+    if (o.last.count_known[2] && position_count(b.start[2], unit()) == o.last.count[2]) return;
     want_motion(OPT_MOTION_RAPID);
     write_axis(2, b.start[2] + OPT_PLUNGE_CLEARANCE);
     end_line();
@@ -348,8 +344,6 @@ void write_regular() {
     end_line();
     o.last.regular = 1;
 }
-
-// --- stamps ----------------------------------------------------------------------------
 
 int stamp_motion() {
     const int type = current_move.type;
@@ -411,8 +405,6 @@ void write_cut_data_record(int cut, int stamp) {
     write_cut_data_binary(o.cut_data_file, o.binary, r);
 }
 
-// --- files -----------------------------------------------------------------------------
-
 std::string title_with_suffix(const std::string& suffix) {
     return file_name_of(nc_source.nc_path, 0) + "." + suffix;
 }
@@ -459,6 +451,7 @@ void reset_opt_nc_state() {
     run_state.load_area = 0.0;
     run_state.load_moment = 0.0;
     o.last = OptNcWritten{};
+    for (int a = 0; a < 3; ++a) o.last.count[a] = position_count(o.pending.start[a], unit());
     o.pending.regular = OPT_UNKNOWN;
     o.output_feed = 0;
     o.move_serial = 0;
@@ -492,8 +485,8 @@ void open_opt_nc_outputs() {
     o.cut_data_path.clear();
     const OptimizeSettings& s = settings.optimize;
     if (s.opt_nc != 0) {
-        o.nc_file = create_output(output_folder(settings.folders.opt_nc_dir),
-                                  default_opt_nc_name(), o.nc_path);
+        o.nc_file = create_output(output_folder(settings.folders.opt_nc_dir), default_opt_nc_name(),
+                                  o.nc_path);
         write_start_line(o.nc_file);
     }
     o.cut_data_binary = s.cut_data >= CUT_DATA_BINARY_FIRST ? 1 : 0;
@@ -524,7 +517,10 @@ void write_opt_nc_header() {
         }
         end_line();
     }
-    for (int a = 0; a < 3; ++a) o.last.count[a] = position_count(point[a], unit());
+    for (int a = 0; a < 3; ++a) {
+        o.last.count[a] = position_count(point[a], unit());
+        o.last.count_known[a] = 1;
+    }
     if (o.cut_data_binary) {
         cut_data_binary_origin(o.binary, point);
     } else {
@@ -532,6 +528,16 @@ void write_opt_nc_header() {
     }
     for (int a = 0; a < 3; ++a) o.pending.start[a] = o.pending.end[a] = point[a];
     o.pending.regular = OPT_UNKNOWN;
+}
+
+int opt_nc_outputs_to_open(std::string paths[2]) {
+    const OptNcOutput& o = opt_nc_output;
+    const OptimizeSettings& s = settings.optimize;
+    int n = 0;
+    if (s.opt_nc == 2 && !o.nc_path.empty()) paths[n++] = o.nc_path;
+    if ((s.cut_data == 2 || s.cut_data == 4) && !o.cut_data_path.empty())
+        paths[n++] = o.cut_data_path;
+    return n;
 }
 
 long feed_for_cutting_load(const ToolFeedTable& feeds, int cut_kind, double load,
@@ -563,7 +569,8 @@ long select_output_feed(int regular) {
         return load_feed();
     }
     if (regular) {
-        if (s.opt_cut == OPT_CUT_NO || s.opt_cut == OPT_CUT_ESCAPE) return truncated_feed(programmed);
+        if (s.opt_cut == OPT_CUT_NO || s.opt_cut == OPT_CUT_ESCAPE)
+            return truncated_feed(programmed);
         return air_block ? approach : load_feed();
     }
     if (s.opt_aircut == OPT_AIRCUT_MAXOPTF) return truncated_feed(current_tool.opt_feed_ceiling);

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "workpiece/tool_records.h"
 #include "nc/cut_data_log.h"
+#include "workpiece/tool_records.h"
 
 // OptNcBlock.motion and OptNcWritten.motion values.
 constexpr int OPT_MOTION_RAPID = 0;
@@ -50,9 +50,11 @@ struct OptNcWritten {
     int regular = OPT_UNKNOWN;
     int kind = OPT_UNKNOWN;
     int plane = 17;
-    long feed = OPT_UNKNOWN;       // mm/min
-    std::int64_t count[3] = {};   // least increments of X, Y, Z (X not doubled)
-    int line = 0;                 // NC line of the last written block
+    long feed = OPT_UNKNOWN;     // mm/min
+    std::int64_t count[3] = {};  // least increments of X, Y, Z (X not doubled)
+    int count_known[3] = {};     // 0 until the axis word was written (or set by G92): the
+                                 // controller's position is then not yet known
+    int line = 0;                // NC line of the last written block
 };
 
 struct OptNcOutput {
@@ -60,14 +62,14 @@ struct OptNcOutput {
     std::FILE* cut_data_file = nullptr;  // the cut-data log while CUT-DATA is on
     std::string nc_path;                 // the paths opened by the last run ("" when none)
     std::string cut_data_path;
-    int cut_data_binary = 0;     // 1 for CUT-DATA 3 and 4
+    int cut_data_binary = 0;  // 1 for CUT-DATA 3 and 4
     OptNcBlock pending;
     OptNcWritten last;
-    double escape_width = 3.0;   // mm: ESCAPE-WIDTH, or 3 x PITCH(WORK) when that is 0
-    long output_feed = 0;        // mm/min, the feed chosen for the current stamp
-    int stamp_cut = 0;           // 1 when the current stamp removed or touched material
-    long move_serial = 0;        // moves seen by opt_nc_on_move (a stamp number 1 starts one)
-    CutDataBinaryLog binary;     // encoder state of the binary log
+    double escape_width = 3.0;  // mm: ESCAPE-WIDTH, or 3 x PITCH(WORK) when that is 0
+    long output_feed = 0;       // mm/min, the feed chosen for the current stamp
+    int stamp_cut = 0;          // 1 when the current stamp removed or touched material
+    long move_serial = 0;       // moves seen by opt_nc_on_move (a stamp number 1 starts one)
+    CutDataBinaryLog binary;    // encoder state of the binary log
     // Words waiting for the first address word of the line: a plane and a motion word
     // that are dropped again when the line ends without one.
     std::string prefix;
@@ -83,8 +85,9 @@ extern OptNcOutput opt_nc_output;
 void reset_opt_nc_output();
 
 // The written state of a fresh output: load 0, plane 17, feed, kind, motions and flags
-// unknown, counts 0, the binary start point not yet written, the escape width. Files and
-// the pending points are kept.
+// unknown, the counts those of the pending start but not yet known (so the first word of
+// each axis is always written), the binary start point not yet written, the escape width.
+// Files and the pending points are kept.
 void reset_opt_nc_state();
 
 // Names of the outputs: "OPTNC.NC" or, with OPT-NC NAME MODE AUTO, the NC program's name
@@ -129,6 +132,11 @@ void write_cut_data_tool_line(int tool);
 // The run's end: the pending block (final), the closing EOR line of the program and of a
 // text cut-data log, and both files closed. The paths stay for opening them afterwards.
 void close_opt_nc_outputs();
+
+// The outputs to open in the editor after the run: the optimised program with OPT-NC OPEN
+// (2) and the cut-data log with CUT-DATA 2 or 4 (BINARY-OPEN), each only when the last
+// run created it. Returns how many paths were put into paths.
+int opt_nc_outputs_to_open(std::string paths[2]);
 
 // The feed (mm/min, truncated) of the feed table of cut_kind (0 general, 1 vertical, 2
 // up-cut, 3 down-cut; any other kind, or a table the tool lacks, uses the general table)

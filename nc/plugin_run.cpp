@@ -12,7 +12,6 @@
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
 #include "definitions/plugin_table.h"
-#include "definitions/run_log.h"
 #include "definitions/settings_records.h"
 #include "definitions/tool_table.h"
 #include "nc/coordinate_transform.h"
@@ -24,12 +23,11 @@
 #include "nc/move_processing.h"
 #include "nc/nc_source.h"
 #include "nc/plugin_run_moves.h"
-#include "nc/reader_plugin.h"
+#include "nc/run_end.h"
 #include "nc/run_messages.h"
 #include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
-#include "nc/subprogram_stack.h"
 #include "nc/tool_change.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
@@ -53,25 +51,9 @@ bool is_arc(int type) {
     return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
 }
 
-int nc_pane_line() {
-    return subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
-}
-
 // The error code of a negative answer; one that has no code (INT_MIN) reports nothing.
 int failure_code_of(int ok) {
     return ok == INT_MIN ? 0 : -ok;
-}
-
-void open_driver_run_log() {
-    RunState& r = run_state;
-    const int requested = batch_request.run_mode;
-    r.run_log_active = 0;
-    if (requested >= 5 && requested <= 7) {
-        open_run_log();
-        write_run_log_line(nc_source.nc_path);
-        r.run_log_active = 1;
-    }
-    batch_request.run_mode = -1;
 }
 
 // Refused set-up: the run is idle again.
@@ -110,23 +92,6 @@ bool plugin_setup() {
     return true;
 }
 
-void open_nc_source() {
-    if (reader_registers.active) {
-        run_pending::open_reader_plugin_source();
-    } else {
-        open_nc_main_file();
-    }
-}
-
-void close_nc_source() {
-    if (reader_registers.active) {
-        run_pending::close_reader_plugin_source();
-    } else {
-        close_nc_main_file();
-    }
-    clear_subprogram_stack();
-}
-
 // One move of the loop: what is passed over, the tool change, the move to the plug-in.
 // Returns the plug-in's status (1 for a move it did not see).
 int process_plugin_move() {
@@ -134,7 +99,7 @@ int process_plugin_move() {
     CurrentMove& mv = current_move;
     if (!m.started || m.skip) return 1;
     if (m.tool_to_change != 0) {
-        process_tool_change();
+        process_tool_change(0);
         if (m.tool_to_change == 0) export_tool_to_plugin();
     }
     if (m.g_code == G_CODE_G92 || (is_arc(mv.type) && mv.length == 0.0)) return 1;
@@ -240,7 +205,7 @@ void end_plugin_run(platform::WindowId window, int ok) {
         run_shell::draw_axis_triad();
     }
     report_outcome(window, ok);
-    const bool failure = ok < 0 || nc_modal_state.error_code != 0;
+    const bool failure = ok < 0 || nc_modal_state.error_code != 0;  // now with error 3
     show_panes(failure);
     if (!batch_mode) {
         run_shell::end_pane_drawing();
@@ -263,7 +228,8 @@ int run_simulation_plugin(platform::WindowId window, int command) {
     const int index = command - PLUGIN_RUN_FIRST_COMMAND;
     const HeightGrid& g = height_grid;
     if (index < 0 || index >= PLUGIN_MAX_MODULES || index >= plugin_table.simulator_count) return 0;
-    if (!g.allocated || g.state == MODEL_STATE_NONE || !plugin_table.simulator_modules[index]) return 0;
+    if (!g.allocated || g.state == MODEL_STATE_NONE || !plugin_table.simulator_modules[index])
+        return 0;
     const SimulatorEntries& e = plugin_table.simulator_entries[index];
     if (!e.get_work || !e.cut_work || run_state.run_mode != RUN_MODE_IDLE) return 0;
     reset_plugin_run();

@@ -12,8 +12,8 @@ constexpr int PLUGIN_RUN_FIRST_COMMAND = 32941;  // + plug-in index 0..2
 
 // What the last plug-in run came to.
 struct PluginRun {
-    int started = 0;       // 1 once its set-up passed PARAMETER, GETWORK and START
-    int failure_code = 0;  // the code a negative answer reported (0 none)
+    int started = 0;          // 1 once its set-up passed PARAMETER, GETWORK and START
+    int failure_code = 0;     // the code a negative answer reported (0 none)
     int ended_by_plugin = 0;  // 1 when the plug-in's answer (0 or < 0) ended the run
 };
 

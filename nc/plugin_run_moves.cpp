@@ -53,9 +53,8 @@ void export_shape(KxSimGetToolFn get_tool) {
     export_tool_record(s, x.plugin_type_code, x.plugin_radii, x.plugin_taper, x.plugin_widths);
     float bottom[2] = {s.bottom_angle, s.bottom_angle_limit};
     int pen = t.pen;
-    get_tool(&x.plugin_type_code, &s.diameter, x.plugin_radii, &s.corner_offset,
-             &s.corner_height, bottom, x.plugin_taper, x.plugin_widths, &s.length, &t.shift,
-             &pen);
+    get_tool(&x.plugin_type_code, &s.diameter, x.plugin_radii, &s.corner_offset, &s.corner_height,
+             bottom, x.plugin_taper, x.plugin_widths, &s.length, &t.shift, &pen);
     s.bottom_angle = bottom[0];
     s.bottom_angle_limit = bottom[1];
     if (pen >= 0 && pen <= MAX_PLUGIN_PEN) t.pen = pen;

@@ -4,9 +4,12 @@
 // codes (a check, the stop key or an NC error: a broken program is never a success).
 #include "nc/run_end.h"
 
+#include <string>
+
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
+#include "definitions/tool_selection.h"
 #include "nc/alarm_log.h"
 #include "nc/current_move.h"
 #include "nc/interference_log.h"
@@ -15,6 +18,7 @@
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/nurbs_curve.h"
+#include "nc/optimised_nc.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_messages.h"
 #include "nc/run_pending_links.h"
@@ -35,22 +39,36 @@ namespace {
 
 constexpr int BOTTOM_FILTER_YES = 2;
 
-int nc_pane_line() {
-    return subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
-}
-
-void close_nc_source() {
-    if (reader_registers.active) {
-        run_pending::close_reader_plugin_source();
-    } else {
-        close_nc_main_file();
-    }
-    clear_subprogram_stack();
-}
-
 void release_run_resources() {
     if (cut_worker_pool.running) stop_cut_workers();
     if (nurbs_curve.allocated) free_nurbs_buffers();
+}
+
+int spindle_stopped() {
+    return current_move.spindle == 0 ? 1 : 0;
+}
+
+// The optimised program and the cut data (OPT-NC OPEN, CUT-DATA 2 or 4) in the editor.
+void open_opt_nc_results() {
+    std::string paths[2];
+    const int n = opt_nc_outputs_to_open(paths);
+    for (int i = 0; i < n; ++i) run_pending::open_in_editor(paths[i]);
+}
+
+// Steps 12 to 16: the logs and outputs of the run.
+void close_run_logs() {
+    const RunState& r = run_state;
+    write_tool_check_line(r.stopped, r.stop_reason);
+    if (tool_check_log.file) close_tool_check_log();
+    if (check_modes.optimise) {
+        close_opt_nc_outputs();
+        if (!r.run_log_active) open_opt_nc_results();
+    }
+    close_limit_log();
+    close_alarm_log();
+    close_interference_log();
+    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise)
+        run_pending::sync_record_ended();
 }
 
 // Step 6: where the tool is left.
@@ -90,37 +108,43 @@ void draw_final_tool(bool troubled) {
     run_shell::end_pane_drawing();
 }
 
-int spindle_stopped() {
-    return current_move.spindle == 0 ? 1 : 0;
-}
-
 // Step 9: the outcome of a run that interfered or has an NC error, reported in modes 1, 2
 // (and 4, 5 for an NC error); mode 3 reports after its repaint.
-void report_trouble(platform::WindowId window) {
+void report_run_trouble(platform::WindowId window, int (*stop_reason_of)()) {
     RunState& r = run_state;
     r.cutting_state = CUTTING_NONE;
     run_shell::repaint_tool_panel(TOOL_PANEL_PLAIN);
     run_shell::play_sound(RUN_SOUND_SYSTEM_HAND);
-    r.stop_reason = run_stop_reason();
+    r.stop_reason = stop_reason_of();
     const bool nc_error = r.stop_reason > 100;
     if (r.run_mode < RUN_MODE_RESULT || (r.run_mode > RUN_MODE_RESULT && nc_error))
         report_nc_error(window, r.run_log_active, nc_source.nc_path, r.stop_reason);
 }
 
-// Steps 12 to 16: the logs and outputs of the run.
-void close_run_logs() {
-    const RunState& r = run_state;
-    write_tool_check_line(r.stopped, r.stop_reason);
-    if (tool_check_log.file) close_tool_check_log();
-    if (check_modes.optimise) {
-        run_pending::close_opt_nc_outputs();
-        if (!r.run_log_active) run_pending::open_opt_nc_results();
+// Step 11: run mode 3 repaints in full, then reports.
+void show_run_result(platform::WindowId window) {
+    RunState& r = run_state;
+    if (!batch_mode) {
+        run_shell::project_grid_nodes();
+        run_shell::mark_picture_stale();
+        r.run_mode = RUN_MODE_IDLE;
+        platform::invalidate_rect(window, nullptr);
+        platform::update_window(window);
+        if (define_settings.tool_display && r.overload)
+            run_shell::draw_tool(engagement_stats.tool_position);
     }
-    close_limit_log();
-    close_alarm_log();
-    close_interference_log();
-    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise)
-        run_pending::sync_record_ended();
+    report_nc_error(window, r.run_log_active, nc_source.nc_path, r.stop_reason);
+}
+
+}  // namespace
+
+void close_nc_source() {
+    if (reader_registers.active) {
+        run_pending::close_reader_plugin_source();
+    } else {
+        close_nc_main_file();
+    }
+    clear_subprogram_stack();
 }
 
 void record_outcome() {
@@ -132,8 +156,6 @@ void record_outcome() {
     const bool early = r.stopped || m.aborted_by_check || nc_modal_state.error_code;
     if (batch_request.exit_code_mode && early) m.exit_code_request = 1;
 }
-
-}  // namespace
 
 int run_stop_reason() {
     const StampResult& s = stamp_result;
@@ -155,10 +177,9 @@ int run_stop_reason() {
     return run_state.overload ? 7 : 6;
 }
 
-void end_machining_run() {
+void end_run_and_report(int (*stop_reason_of)()) {
     RunState& r = run_state;
     const platform::WindowId window = machining_run.window;
-    if (settings.dmf.bottom_filter == BOTTOM_FILTER_YES) clamp_grid_to_bottom();
     if (settings.sync.sync_mode == SYNC_MODE_SYNC) run_pending::sync_mark_ended();
     r.paused = 0;
     nc_modal_state.g_code = 0;
@@ -167,33 +188,28 @@ void end_machining_run() {
     if (r.run_mode < RUN_MODE_RESULT)
         run_shell::draw_nc_panel(nc_pane_line(), nc_source.block_text.c_str());
     if (!batch_mode) run_shell::draw_stop_mode_panels();
-    const bool troubled = r.cutting_state == CUTTING_INTERFERENCE || r.stopped ||
-                          nc_modal_state.error_code;
+    const bool troubled =
+        r.cutting_state == CUTTING_INTERFERENCE || r.stopped || nc_modal_state.error_code;
     restore_position();
     draw_final_tool(troubled);
     r.stop_reason = 0;
     if (!nc_modal_state.started && !nc_modal_state.error_code)
         nc_modal_state.error_code = NC_ERROR_NO_START_CODE;
     if (r.cutting_state == CUTTING_INTERFERENCE || nc_modal_state.error_code) {
-        report_trouble(window);
+        report_run_trouble(window, stop_reason_of);
     } else if (r.run_mode < RUN_MODE_RESULT && !r.stopped) {
         run_shell::stop_sounds();
         run_shell::play_sound(RUN_SOUND_TOOL_CHANGE);
     }
     if (define_settings.progress_bar) run_shell::close_progress_box();
     r.cutting_state = CUTTING_NONE;
-    const int mode = r.run_mode;
-    if (mode == RUN_MODE_RESULT && !batch_mode) {
-        run_shell::project_grid_nodes();
-        run_shell::mark_picture_stale();
-        r.run_mode = RUN_MODE_IDLE;
-        platform::invalidate_rect(window, nullptr);
-        platform::update_window(window);
-        if (define_settings.tool_display && r.overload)
-            run_shell::draw_tool(engagement_stats.tool_position);
-    }
-    if (mode == RUN_MODE_RESULT)
-        report_nc_error(window, r.run_log_active, nc_source.nc_path, r.stop_reason);
+    if (r.run_mode == RUN_MODE_RESULT) show_run_result(window);
+}
+
+void end_machining_run() {
+    RunState& r = run_state;
+    if (settings.dmf.bottom_filter == BOTTOM_FILTER_YES) clamp_grid_to_bottom();
+    end_run_and_report(run_stop_reason);
     close_run_logs();
     record_outcome();
     run_shell::set_default_cursor();
@@ -231,4 +247,6 @@ void abandon_paused_run() {
     m.outcome_stopped = 1;
     m.outcome_reason = 0;
     r.run_mode = RUN_MODE_IDLE;
+    check_modes.fast_run = 0;
+    compute_tool_clearance();  // a paused fast run's clearance depended on its flag
 }

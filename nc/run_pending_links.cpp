@@ -13,13 +13,7 @@ void sync_write_run_record() {}
 void sync_record_ended() {}
 void sync_request_end() {}
 
-void open_opt_nc_outputs() {}
-void write_opt_nc_header() {}
-void opt_nc_on_move(int, int) {}
-void write_opt_nc_words(int, int, int) {}
-void close_opt_nc_outputs() {}
-void write_cut_data_tool_line(int) {}
-void open_opt_nc_results() {}
+void open_in_editor(const std::string&) {}
 
 int open_reader_plugin_source() {
     return 0;

@@ -1,9 +1,11 @@
 // The calls the machining run makes into modules that come later: the instance
-// synchronisation (the meeting block and the run record), the optimised NC output and cut
-// data, and the NC reader plug-in as a source of moves. Each function is the call the run
+// synchronisation (the meeting block and the run record), the shell's editor link, and
+// the NC reader plug-in as a source of moves. Each function is the call the run
 // makes, where the run makes it; until its module fills it in, it does nothing (and the
 // queries answer "nothing happened").
 #pragma once
+
+#include <string>
 
 namespace run_pending {
 
@@ -21,21 +23,9 @@ void sync_record_ended();
 // run resumes and ends at its next meeting.
 void sync_request_end();
 
-// Optimised NC output of command 32831.
-void open_opt_nc_outputs();
-void write_opt_nc_header();
-// The move just processed: cut 1 when material was removed or the clearance tool touched
-// it, stamp the stamp number (air moves: cut 0, stamp 1).
-void opt_nc_on_move(int cut, int stamp);
-// An M code, S or T word of the block: the pending block is finished and the words are
-// written to the optimised program.
-void write_opt_nc_words(int t_word, int m_code, int s_word);
-void close_opt_nc_outputs();
-// "T%02d\n" into the cut-data file at a tool change.
-void write_cut_data_tool_line(int tool);
-// The optimised program and the cut data opened in the editor at the end (OPT-NC OPEN,
-// CUT-DATA 2 or 4).
-void open_opt_nc_results();
+// The shell's editor link: a document opened in the editor (the optimised program and
+// the cut data after an optimising run).
+void open_in_editor(const std::string& path);
 
 // The NC reader plug-in as the run's source: 1 when it opened the program.
 int open_reader_plugin_source();

@@ -17,9 +17,9 @@ constexpr int RUN_SOUND_SYSTEM_HAND = 4;   // the system alias "SystemHand"
 constexpr int RUN_SOUND_AIR_ONCE = 5;      // "aircut1" once, after its loop stopped
 
 // Pen sets of draw_move_path.
-constexpr int PATH_PENS_CUT = 0;           // CUT-PATH COLOR (path during / after machining)
-constexpr int PATH_PENS_TOP = 1;           // TOP-PATH COLOR (tool-tip path display)
-constexpr int PATH_PENS_CONTROL = 2;       // CONTROL-PATH COLOR (command-point path display)
+constexpr int PATH_PENS_CUT = 0;            // CUT-PATH COLOR (path during / after machining)
+constexpr int PATH_PENS_TOP = 1;            // TOP-PATH COLOR (tool-tip path display)
+constexpr int PATH_PENS_CONTROL = 2;        // CONTROL-PATH COLOR (command-point path display)
 constexpr int PATH_PENS_READER_FIRST = 10;  // + colour index 0..9 of a reader plug-in
 
 // Tool panel repaints.
@@ -38,10 +38,10 @@ struct RunShellHooks {
     void (*update_title)() = nullptr;
     void (*set_wait_cursor)() = nullptr;
     void (*set_default_cursor)() = nullptr;
-    void (*end_view_spin)() = nullptr;               // spin timers off, arrow cursor
+    void (*end_view_spin)() = nullptr;                      // spin timers off, arrow cursor
     void (*arm_run_watch)(unsigned interval_ms) = nullptr;  // timer 5
     void (*kill_run_watch)() = nullptr;
-    int (*optimise_dialog)() = nullptr;              // 1 OK; empty: OK without asking
+    int (*optimise_dialog)() = nullptr;  // 1 OK; empty: OK without asking
     void (*editor_goto_line)(int line) = nullptr;
     void (*play_sound)(int sound) = nullptr;         // RUN_SOUND_*
     void (*stop_sounds)() = nullptr;                 // every run sound, loops included
@@ -55,7 +55,7 @@ struct RunShellHooks {
     void (*show_position_panes)(int stamp) = nullptr;  // stamp 0: not inside a move
     void (*draw_status_panels)() = nullptr;
     void (*draw_stop_mode_panels)() = nullptr;
-    void (*draw_move_path)(int pens) = nullptr;        // PATH_PENS_*: the current move
+    void (*draw_move_path)(int pens) = nullptr;  // PATH_PENS_*: the current move
     void (*redraw_changed_region)(int defer) = nullptr;
     void (*redraw_tool)(const double position[3]) = nullptr;  // erase the old, draw anew
     void (*draw_tool)(const double position[3]) = nullptr;    // draw, old picture kept

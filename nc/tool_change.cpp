@@ -8,8 +8,8 @@
 #include "definitions/tool_table.h"
 #include "nc/limit_log.h"
 #include "nc/modal_state.h"
+#include "nc/optimised_nc.h"
 #include "nc/reader_plugin.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/tool_check_log.h"
@@ -32,6 +32,17 @@ void preselect(int tool) {
     run_shell::repaint_tool_panel(TOOL_PANEL_PRESELECTED);
 }
 
+// The log lines of a tool change in a normal run.
+void write_tool_change_logs(int n) {
+    const int cut_data = settings.optimize.cut_data;
+    if (check_modes.optimise && (cut_data == 1 || cut_data == 2)) write_cut_data_tool_line(n);
+    if (tool_has_logged_limit(n)) {
+        if (!limit_log.file) open_limit_log(n);
+        write_limit_tool_line(n);
+    }
+    write_tool_check_line(0, 0);
+}
+
 }  // namespace
 
 void reset_tool_change_state() {
@@ -43,15 +54,8 @@ int tool_is_defined(int n) {
     return tool_table.tool_shapes[static_cast<std::size_t>(n)].defined ? 1 : 0;
 }
 
-void put_tool_in(int n) {
-    const int cut_data = settings.optimize.cut_data;
-    if (check_modes.optimise && (cut_data == 1 || cut_data == 2))
-        run_pending::write_cut_data_tool_line(n);
-    if (tool_has_logged_limit(n)) {
-        if (!limit_log.file) open_limit_log(n);
-        write_limit_tool_line(n);
-    }
-    write_tool_check_line(0, 0);
+void put_tool_in(int n, int normal_run) {
+    if (normal_run) write_tool_change_logs(n);
     if (run_state.run_mode < 3 && define_settings.sound) {
         run_shell::repaint_tool_panel(TOOL_PANEL_PLAIN);
         run_shell::stop_sounds();
@@ -65,7 +69,7 @@ void put_tool_in(int n) {
     run_shell::tool_selected();
 }
 
-void process_tool_change() {
+void process_tool_change(int normal_run) {
     NcModalState& m = nc_modal_state;
     const int tool = m.tool_to_change;
     if (tool == 0) return;
@@ -73,12 +77,12 @@ void process_tool_change() {
     const bool m06 = m.m_code == M_TOOL_CHANGE;
     ToolChangeState& s = tool_change_state;
     if (atc == ATC_TYPE_WAIT2 && m06 && m.t_word > 0 && tool_is_defined(tool)) {
-        if (tool_is_defined(s.preselected_tool)) put_tool_in(s.preselected_tool);
+        if (tool_is_defined(s.preselected_tool)) put_tool_in(s.preselected_tool, normal_run);
         s.preselected_tool = tool;
     } else if (atc == ATC_TYPE_DIRECT || m06 || reader_registers.active) {
         if (tool_is_defined(tool)) {
             s.preselected_tool = tool;
-            put_tool_in(tool);
+            put_tool_in(tool, normal_run);
         }
     } else {
         if (tool_is_defined(tool) && tool != s.preselected_tool) preselect(tool);

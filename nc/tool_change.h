@@ -18,9 +18,12 @@ void reset_tool_change_state();
 int tool_is_defined(int n);
 
 // The tool change the current block asks for (tool_to_change not 0), by the ATC type.
-void process_tool_change();
+// normal_run 1 in the normal run, whose tool changes write their log lines; 0 in the fast
+// and the plug-in run, which keep no logs.
+void process_tool_change(int normal_run);
 
-// Puts tool n in: the cut-data and limit-log lines, the tool-check line of the old tool,
-// the sounds, the current tool and its geometry (select_tool), the tool panel and the
-// focus. n must be defined.
-void put_tool_in(int n);
+// Puts tool n in: in a normal run (normal_run 1) the cut-data line (when optimising), the
+// limit-log line (opening limitp.txt or limitsp.txt for a tool with a logged limit) and
+// the tool-check line of the old tool; then the sounds, the current tool and its geometry
+// (select_tool), the tool panel and the focus. n must be defined.
+void put_tool_in(int n, int normal_run);

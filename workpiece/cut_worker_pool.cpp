@@ -95,6 +95,8 @@ void reset_cut_worker_pool() {
     p.pooled_count = 0;
     p.running = 0;
     p.ideal_processor = -1;
+    p.min_band_nodes = MIN_BAND_NODES;
+    p.last_band_count = 0;
     p.single_strip.pooled = 0;
     p.single_strip.state.store(STRIP_PARKED, std::memory_order_relaxed);
     p.band_list.clear();
@@ -192,35 +194,61 @@ int cut_strip_worker(CutStrip* strip) {
     }
 }
 
+int stamp_band_count(long long nodes, int band_count, int min_band_nodes) {
+    if (band_count < 1) return 1;
+    if (min_band_nodes <= 0) return band_count;
+    const long long fit = nodes / min_band_nodes;
+    return static_cast<int>(std::clamp<long long>(fit, 1, band_count));
+}
+
+namespace {
+
+const BandResult* const* cut_on_calling_thread(int first_row, int last_row, int& count) {
+    CutWorkerPool& p = cut_worker_pool;
+    CutStrip& s = p.single_strip;
+    s.pooled = 0;
+    s.first_row = first_row;
+    s.last_row = last_row;
+    cut_strip_worker(&s);
+    p.band_list.push_back(&s.result);
+    p.last_band_count = 1;
+    count = 1;
+    return p.band_list.data();
+}
+
+}  // namespace
+
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count) {
     CutWorkerPool& p = cut_worker_pool;
     p.band_list.clear();
-    if (!p.running || p.band_count < 1 || stamp_params.fast_run) {
-        CutStrip& s = p.single_strip;
-        s.pooled = 0;
-        s.first_row = first_row;
-        s.last_row = last_row;
-        cut_strip_worker(&s);
-        p.band_list.push_back(&s.result);
-        count = 1;
-        return p.band_list.data();
-    }
-    const int bands = p.band_count;
+    if (!p.running || p.band_count < 1 || stamp_params.fast_run)
+        return cut_on_calling_thread(first_row, last_row, count);
+    const long long rows = std::max(last_row - first_row + 1, 0);
+    const long long columns =
+        std::max(stamp_params.last_column - stamp_params.first_column + 1, 0);
+    const int bands = stamp_band_count(rows * columns, p.band_count, p.min_band_nodes);
+    if (bands == 1) return cut_on_calling_thread(first_row, last_row, count);
+    // Bands 0 .. bands-2 go to the first pooled threads, the last one to the calling
+    // thread's strip; the pooled threads beyond them stay parked.
     CutStrip* strips = thread_work_arrays.cut_strips.get();
+    CutStrip* own = &strips[p.band_count - 1];
     const long long span = last_row - first_row;
     int next = first_row;
     for (int k = 0; k < bands; ++k) {
-        strips[k].first_row = next;
-        strips[k].last_row = first_row + static_cast<int>(span * (k + 1) / bands);
-        next = strips[k].last_row + 1;
+        CutStrip& s = k < bands - 1 ? strips[k] : *own;
+        s.first_row = next;
+        s.last_row = first_row + static_cast<int>(span * (k + 1) / bands);
+        next = s.last_row + 1;
     }
-    for (int k = 0; k < p.pooled_count; ++k) {
+    for (int k = 0; k < bands - 1; ++k) {
         strips[k].state.store(STRIP_RUN, std::memory_order_release);
         strips[k].state.notify_one();
     }
-    cut_strip_worker(&strips[bands - 1]);
-    collect_pooled_bands(p.pooled_count);
-    for (int k = 0; k < bands; ++k) p.band_list.push_back(&strips[k].result);
+    cut_strip_worker(own);
+    collect_pooled_bands(bands - 1);
+    for (int k = 0; k < bands - 1; ++k) p.band_list.push_back(&strips[k].result);
+    p.band_list.push_back(&own->result);
+    p.last_band_count = bands;
     count = bands;
     return p.band_list.data();
 }

@@ -6,7 +6,10 @@
 // (std::atomic wait/notify). Everything a band reads is written before its word becomes 1,
 // everything it writes is read after its word became 2, so no data is shared unordered.
 // Only a normal run starts the pool; a stamp of a fast run, or any stamp while the pool is
-// not started, is cut on the calling thread as one band.
+// not started, is cut on the calling thread as one band. A small footprint is split into
+// fewer bands (down to one, on the calling thread) so that each band gets at least
+// min_band_nodes nodes: waking a thread costs more than cutting a few rows. The bands'
+// results merge in row order, so the outcome does not depend on how many bands cut.
 #pragma once
 
 #include <atomic>
@@ -20,6 +23,11 @@ constexpr int STRIP_PARKED = 0;
 constexpr int STRIP_RUN = 1;
 constexpr int STRIP_DONE = 2;
 constexpr int STRIP_EXIT = -1;
+
+// Footprint nodes (rows x columns) one band must get before a stamp is split over the
+// pool. Measured with bench/stamp_bench and bench/run_bench: a band of fewer nodes costs
+// more to hand over than to cut.
+constexpr int MIN_BAND_NODES = 1024;
 
 struct CutStrip {
     int index = 0;       // band number
@@ -48,6 +56,8 @@ struct CutWorkerPool {
     int pooled_count = 0;  // band_count - 1 threads
     int running = 0;       // 1 between start_cut_workers and stop_cut_workers
     int ideal_processor = -1;  // processor the command line asked for (recorded only)
+    int min_band_nodes = MIN_BAND_NODES;  // nodes per band at least; 0 always uses every band
+    int last_band_count = 0;   // bands that cut the last stamp (1: the calling thread alone)
     CutStrip single_strip;     // the one band of a stamp without the pool
     std::vector<const BandResult*> band_list;  // results of the last stamp, in row order
 };
@@ -75,8 +85,14 @@ void stop_cut_workers();
 // Thread routine of a pooled band, or a direct call for the caller's band. Returns 0.
 int cut_strip_worker(CutStrip* strip);
 
-// Cuts rows first_row..last_row of the current stamp over the pool, or as one band on the
-// calling thread. Returns the band results in row order; count receives their number.
+// The number of bands a stamp of `nodes` footprint nodes is split into over a pool of
+// band_count bands: band_count when min_band_nodes is 0, else as many as give each band
+// min_band_nodes nodes, at least 1 and at most band_count.
+int stamp_band_count(long long nodes, int band_count, int min_band_nodes);
+
+// Cuts rows first_row..last_row (columns stamp_params.first_column..last_column) of the
+// current stamp over the pool, or as one band on the calling thread. Returns the band
+// results in row order; count receives their number.
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count);
 
 // Records the processor that the command line asked the user-interface thread to prefer.

@@ -228,11 +228,14 @@ int sweep_move_fast(float* heights, CellAttribute* attributes, std::int32_t* lin
     begin_results(run_mode);
     if (heights == nullptr || attributes == nullptr || nx < 1 || ny < 1 || !(pitch > 0.0))
         return SWEEP_DONE;
-    set_cut_grid(heights, attributes, nullptr, nx, ny, nx_1, ny_1, pitch * pitch);
+    // The kernel's grid view keeps the line layer, so the stamps that follow the sweep in
+    // the same run still tag the nodes they cut.
+    std::int32_t* tags = grid_config.line_layer_enabled ? height_grid.line_tags : nullptr;
+    set_cut_grid(heights, attributes, tags, nx, ny, nx_1, ny_1, pitch * pitch);
     cut_grid.pitch = pitch;
     f.heights = heights;
     f.attributes = attributes;
-    f.line_tags = grid_config.line_layer_enabled ? height_grid.line_tags : nullptr;
+    f.line_tags = tags;
     f.nx = nx;
     f.ny = ny;
     f.pitch = pitch;

@@ -15,10 +15,10 @@ const std::vector<std::string> RAPID_PLUNGE = {"G00 X50 Y50 Z5", "G00 Z-2", "G00
 
 // A program of several kinds of moves: straight, arcs, a canned cycle, a tool change.
 const std::vector<std::string> MIXED_PROGRAM = {
-    "G00 X10 Y10 Z5",  "G01 Z-1 F500",      "G01 X60 Y30",  "G02 X80 Y50 I0 J20",
-    "G03 X60 Y70 R20", "G00 Z5",            "T2 M06",       "G81 X20 Y80 Z-3 R2 F300",
-    "X30 Y80",         "G80",               "G00 X70 Y15",  "G01 Z-0.5",
-    "G01 X90 Y15",     "G00 Z10",           "M30"};
+    "G00 X10 Y10 Z5",  "G01 Z-1 F500", "G01 X60 Y30", "G02 X80 Y50 I0 J20",
+    "G03 X60 Y70 R20", "G00 Z5",       "T2 M06",      "G81 X20 Y80 Z-3 R2 F300",
+    "X30 Y80",         "G80",          "G00 X70 Y15", "G01 Z-0.5",
+    "G01 X90 Y15",     "G00 Z10",      "M30"};
 
 class MachiningRunTest : public RunTest {};
 
@@ -100,8 +100,7 @@ TEST_F(MachiningRunTest, RapidCheckInPauseModeExactTextOfTheBatchRun) {
 
 TEST_F(MachiningRunTest, InterferencePausesOnceThenTheRunGoesOn) {
     make_block(100, 100, 0, -30, 1);
-    select_program({"G00 X50 Y50 Z5", "G00 Z-2", "G00 Z5", "G01 X60 F500", "G01 X70",
-                    "G01 X80"});
+    select_program({"G00 X50 Y50 Z5", "G00 Z-2", "G00 Z5", "G01 X60 F500", "G01 X70", "G01 X80"});
     check_modes.rapid_check = 2;
     run_once(RUN_COMMAND_RESULT);
     ASSERT_EQ(run_state.paused, 1);
@@ -228,6 +227,31 @@ TEST_F(MachiningRunTest, AbandoningAPausedRunClosesEverything) {
     EXPECT_EQ(height_at(50, 50), -2.0f);
 }
 
+TEST_F(MachiningRunTest, CuttingTheMeasuredNodePausesAtTheNextBlockOnce) {
+    make_block(100, 100, 0, -30, 1);
+    select_program(SLOT_PROGRAM);
+    watched_cell.index = 50 * height_grid.nx + 50;
+    run_once(RUN_COMMAND_RESULT);
+    ASSERT_EQ(run_state.paused, 1);
+    EXPECT_EQ(nc_source.block_text, "G00 Z5\n");
+    EXPECT_EQ(height_at(50, 50), -2.0f);
+    EXPECT_EQ(run_to_end(RUN_COMMAND_RESULT), 0);
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+}
+
+TEST_F(MachiningRunTest, OptimisingRunNeverPauses) {
+    make_block(100, 100, 0, -30, 1);
+    select_program(SLOT_PROGRAM);
+    run_stop_options.stop_mode = STOP_MODE_SINGLE;
+    platform::set_key_down(define_settings.hold_key, true);
+    run_once(RUN_COMMAND_OPTIMIZE);
+    platform::set_key_down(define_settings.hold_key, false);
+    EXPECT_EQ(run_state.paused, 0);
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(check_modes.optimise, 1);
+    EXPECT_EQ(height_at(50, 50), -2.0f);
+}
+
 TEST_F(MachiningRunTest, StopModePausesAreSkippedInBatchMode) {
     make_block(100, 100, 0, -30, 1);
     select_program(SLOT_PROGRAM);
@@ -248,8 +272,7 @@ TEST_F(MachiningRunTest, NcErrorEndsTheRunAndAsksForTheExitCode) {
     run_once(RUN_COMMAND_RESULT);
     close_run_log();
     const std::string log = read_text("kirnex.log");
-    EXPECT_NE(log.find("(3) - G02/G03 IJK Error - Invalid IJK Value.\n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("(3) - G02/G03 IJK Error - Invalid IJK Value.\n"), std::string::npos) << log;
     EXPECT_EQ(machining_run.outcome_reason, 101);
     EXPECT_EQ(machining_run.exit_code_request, 1);
     EXPECT_EQ(height_at(90, 10), 0.0f);
@@ -293,8 +316,8 @@ TEST_F(MachiningRunTest, PathDisplaysCutNothingAndLeaveTheToolAtTheStart) {
     static int paths = 0;
     paths = 0;
     run_shell_hooks.draw_move_path = [](int pens) {
-        EXPECT_EQ(pens, run_state.run_mode == RUN_MODE_TIP_PATH ? PATH_PENS_TOP
-                                                                : PATH_PENS_CONTROL);
+        EXPECT_EQ(pens,
+                  run_state.run_mode == RUN_MODE_TIP_PATH ? PATH_PENS_TOP : PATH_PENS_CONTROL);
         ++paths;
     };
     for (int command : {RUN_COMMAND_TIP_PATH, RUN_COMMAND_COMMAND_PATH}) {

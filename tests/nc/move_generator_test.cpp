@@ -126,12 +126,12 @@ TEST_F(MoveGeneratorTest, CyclePointsOfALocalShiftBlockSwitchTheOffsetAtTheLast)
     EXPECT_DOUBLE_EQ(current_move.start[0], -5.0);
 }
 
-TEST_F(MoveGeneratorTest, PreReadAndCompensationLeaveMovesAsProgrammed) {
+TEST_F(MoveGeneratorTest, CompensationGivesTheSameMovesWithAndWithoutPreRead) {
     for (const char* ctl : {"DECIMAL POINT = NORMAL\nMEMORY D1= 5\n",
                             "DECIMAL POINT = NORMAL\nMEMORY D1= 5\nPRE READ = 5\n"}) {
         use_controller(ctl);
         std::vector<MoveRecord> moves = run_moves("G41 D1 G01 X100 F100\nY100\nG40 X0\n");
-        EXPECT_EQ(ends(moves), (Texts{"1:(100,0,0)", "1:(100,100,0)", "1:(0,100,0)"})) << ctl;
+        EXPECT_EQ(ends(moves), (Texts{"1:(95,0,0)", "1:(95,100,0)", "1:(0,100,0)"})) << ctl;
         EXPECT_EQ(compensation_state.state, 0);
     }
 }

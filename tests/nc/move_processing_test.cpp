@@ -56,9 +56,9 @@ TEST(MoveStampCount, CeilingOfLengthOverPitchWithTheScriberMinimum) {
         int count;
     };
     const Case cases[] = {
-        {2.3, 1.0, 0.0, 3},    {2.0, 1.0, 0.0, 2},   {0.5, 0.25, 0.0, 2}, {1.1, 0.1, 0.0, 11},
-        {0.7, 0.1, 0.0, 7},    {0.0004, 1.0, 0.0, 1}, {0.0, 1.0, 0.0, 1},  {1.0, 1.0, 0.5, 4},
-        {10.0, 1.0, 0.5, 40},  {10.0, 0.1, 8.0, 100},
+        {2.3, 1.0, 0.0, 3},   {2.0, 1.0, 0.0, 2},    {0.5, 0.25, 0.0, 2}, {1.1, 0.1, 0.0, 11},
+        {0.7, 0.1, 0.0, 7},   {0.0004, 1.0, 0.0, 1}, {0.0, 1.0, 0.0, 1},  {1.0, 1.0, 0.5, 4},
+        {10.0, 1.0, 0.5, 40}, {10.0, 0.1, 8.0, 100},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(move_stamp_count(c.length, c.pitch, c.scriber), c.count)
@@ -71,8 +71,7 @@ TEST(MoveStampCount, CeilingOfLengthOverPitchWithTheScriberMinimum) {
 
 TEST_F(MoveProcessingTest, StraightMovesStampEvenlyWithTheLastAtTheEnd) {
     make_block(100, 100, 0, -30, 1);
-    select_program({"G00 X10 Y10 Z5", "G01 Z-1 F300", "G01 X12.3", "G01 X12.3004",
-                    "G01 X14.3004"});
+    select_program({"G00 X10 Y10 Z5", "G01 Z-1 F300", "G01 X12.3", "G01 X12.3004", "G01 X14.3004"});
     run_once(RUN_COMMAND_REAL);
     ASSERT_EQ(run_state.run_mode, RUN_MODE_IDLE);
     // Line 3 is X12.3: 3 stamps spaced 2.3 / 3, the last exactly at 12.3.
@@ -151,8 +150,8 @@ TEST_F(MoveProcessingTest, MirroredArcIsStampedAsTheMirrorImage) {
 
 TEST_F(MoveProcessingTest, NurbsSpansAreStampedFromTheMoveStartToTheLastPoint) {
     make_block(100, 100, 0, -30, 1);
-    select_program({"G00 X0 Y0 Z5", "G01 Z-1 F300", "G6.2 P2 X0 Y0 K0", "X3. Y4. K0",
-                    "X6. Y8. K1.", "K2.", "K2.", "G00 Z5"});
+    select_program({"G00 X0 Y0 Z5", "G01 Z-1 F300", "G6.2 P2 X0 Y0 K0", "X3. Y4. K0", "X6. Y8. K1.",
+                    "K2.", "K2.", "G00 Z5"});
     run_once(RUN_COMMAND_REAL);
     ASSERT_EQ(run_state.run_mode, RUN_MODE_IDLE);
     const std::vector<StampRecord> curve = stamps_of_move(7);  // the curve's last line
@@ -170,8 +169,7 @@ TEST_F(MoveProcessingTest, NurbsSpansAreStampedFromTheMoveStartToTheLastPoint) {
 
 TEST_F(MoveProcessingTest, AirMovesCutNothingAndSetTheCuttingState) {
     make_block(100, 100, 0, -30, 1);
-    select_program({"G00 X10 Y10 Z5", "G01 X20 F100", "G00 X30", "G01 Z-1", "G01 Z3",
-                    "G01 X40"});
+    select_program({"G00 X10 Y10 Z5", "G01 X20 F100", "G00 X30", "G01 Z-1", "G01 Z3", "G01 X40"});
     run_stop_options.stop_mode = STOP_MODE_SINGLE;
     std::vector<int> states;
     run_once(RUN_COMMAND_REAL);
@@ -232,13 +230,11 @@ TEST_F(MoveProcessingTest, ToolChangesFollowTheAtcType) {
     make_block(100, 100, 0, -30, 1);
     select_program({"T2", "T4 M06", "T999 M06", "T150 M06", "T1 M06"});
     // DIRECT: every defined T word puts its tool in at once; undefined numbers change nothing.
-    EXPECT_EQ(tools_after_each_block(),
-              (Seen{{1, 0}, {2, 2}, {4, 4}, {4, 4}, {4, 4}, {1, 1}}));
+    EXPECT_EQ(tools_after_each_block(), (Seen{{1, 0}, {2, 2}, {4, 4}, {4, 4}, {4, 4}, {1, 1}}));
 
     load_definitions("run_tools.ttl", "run_plain.ctl", "run_wait.mtl");
     select_program({"T2", "G00 X1", "M06", "T4 M06", "T999 M06"});
-    EXPECT_EQ(tools_after_each_block(),
-              (Seen{{1, 0}, {1, 2}, {1, 2}, {2, 2}, {4, 4}, {4, 4}}));
+    EXPECT_EQ(tools_after_each_block(), (Seen{{1, 0}, {1, 2}, {1, 2}, {2, 2}, {4, 4}, {4, 4}}));
 
     load_definitions("run_tools.ttl", "run_plain.ctl", "run_wait2.mtl");
     select_program({"T2", "T4 M06", "T1 M06", "T999 M06"});

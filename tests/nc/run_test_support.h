@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,7 @@
 #include "nc/machining_run.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
+#include "nc/optimised_nc.h"
 #include "nc/run_messages.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
@@ -77,6 +80,7 @@ class RunTest : public ::testing::Test {
         reset_interference_log();
         reset_alarm_log();
         reset_limit_log();
+        reset_opt_nc_output();
         reset_tool_check_log();
         reset_run_messages();
         reset_stop_mode_hooks();

@@ -1,11 +1,13 @@
-// The cutting worker pool: its life cycle, the split of a stamp's rows into bands, and the
-// property that a pooled run leaves byte-identical layers and identical results to a
-// single-threaded one, whatever the band count. Built with KIRNEX_TSAN this test also
+// The cutting worker pool: its life cycle, the split of a stamp's rows into bands, the
+// smaller split of a small footprint, and the property that a pooled run leaves
+// byte-identical layers and identical results to a single-threaded one, whatever the band
+// count and however many of the bands a stamp uses. Built with KIRNEX_TSAN this test also
 // shows the hand-over free of data races.
 #include "workpiece/cut_worker_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +51,7 @@ protected:
         std::vector<CellAttribute> attributes;
         std::vector<std::int32_t> tags;
         std::vector<StampRecord> records;
+        std::vector<int> band_counts;  // bands that cut each stamp
     };
 
     static void record(Outcome& out) {
@@ -59,12 +62,14 @@ protected:
         r.rect = dirty_rect;
         r.colouring = height_grid.attribute_colouring;
         out.records.push_back(r);
+        out.band_counts.push_back(cut_worker_pool.last_band_count);
     }
 
     // A wavy surface, then plunges and straight moves of a ball and a flat tool with a
     // shank, contacts, volume and moment sums, the clearance test and a watched node.
-    static Outcome run_scenario(int band_count, int arbor_check) {
+    static Outcome run_scenario(int band_count, int arbor_check, int min_band_nodes = 0) {
         reset_kernel_state();
+        cut_worker_pool.min_band_nodes = min_band_nodes;
         make_block(60.0, 60.0, 20.0, 0.25);
         for (int j = 0; j < height_grid.ny; ++j) {
             for (int i = 0; i < height_grid.nx; ++i) {
@@ -81,6 +86,7 @@ protected:
         reset_required_values();
         watched_cell.index = 100 * height_grid.nx + 130;
         EXPECT_EQ(start_cut_workers(band_count), 1);
+        cut_worker_pool.min_band_nodes = min_band_nodes;
         Outcome out;
         ball_tool(10.0, 2);
         add_length2_shank(6.0, 3.0, 7.0);
@@ -146,9 +152,22 @@ TEST_F(CutWorkerPoolTest, PooledStampsEqualSingleThreadedOnes) {
             EXPECT_GT(single.records.back().required.neck_length, 0.0);
             EXPECT_GT(single.records.back().required.total_length_slope, 0.0);
         }
-        for (const int bands : {2, 3, 4, 8}) {
-            SCOPED_TRACE(testing::Message() << "bands " << bands << " arbor_check " << arbor_check);
-            expect_same(single, run_scenario(bands, arbor_check));
+        // Every band in use (0), and a threshold that splits a whole footprint into two
+        // bands (leaving the other threads parked) and cuts the swept strips of the
+        // straight moves on the calling thread alone (1500).
+        for (const int min_nodes : {0, 1500}) {
+            for (const int bands : {2, 3, 4, 8}) {
+                SCOPED_TRACE(testing::Message() << "bands " << bands << " arbor_check "
+                                                << arbor_check << " min nodes " << min_nodes);
+                const Outcome pooled = run_scenario(bands, arbor_check, min_nodes);
+                expect_same(single, pooled);
+                if (bands == 8 && min_nodes > 0) {  // the scenario meets every split
+                    const auto& n = pooled.band_counts;
+                    EXPECT_NE(std::find(n.begin(), n.end(), 1), n.end());
+                    EXPECT_NE(std::find_if(n.begin(), n.end(), [](int b) { return b > 1 && b < 8; }),
+                              n.end());
+                }
+            }
         }
     }
 }
@@ -157,6 +176,7 @@ TEST_F(CutWorkerPoolTest, FourBandsOverThreeRows) {
     make_block(20.0, 20.0, 10.0, 1.0);
     flat_tool(2.0);
     ASSERT_EQ(start_cut_workers(4), 1);
+    cut_worker_pool.min_band_nodes = 0;  // split however small the footprint
     plunge(5.0, 5.0, 5.0);  // rows 4, 5 and 6
     const CutStrip* s = thread_work_arrays.cut_strips.get();
     const int first[4] = {4, 5, 6, 6};
@@ -175,6 +195,7 @@ TEST_F(CutWorkerPoolTest, LifeCycleAndStampsWithoutThePool) {
     plunge(10.0, 10.0, 9.0);  // no pool started: one band
     EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
     ASSERT_EQ(start_cut_workers(3), 1);
+    cut_worker_pool.min_band_nodes = 0;
     EXPECT_EQ(cut_worker_pool.running, 1);
     EXPECT_EQ(cut_worker_pool.pooled_count, 2);
     check_modes.fast_run = 1;  // a fast run never uses the pool
@@ -190,6 +211,55 @@ TEST_F(CutWorkerPoolTest, LifeCycleAndStampsWithoutThePool) {
     EXPECT_FLOAT_EQ(height_at(10, 10), 6.0f);
     ASSERT_EQ(start_cut_workers(0), 1);  // restarting without bands ends the pool
     EXPECT_EQ(cut_worker_pool.running, 0);
+}
+
+TEST_F(CutWorkerPoolTest, BandsPerStampFollowTheFootprint) {
+    struct Case {
+        long long nodes;
+        int bands, min_nodes, expected;
+    };
+    const Case cases[] = {
+        {625, 8, 1024, 1},    // BALL D6 at pitch 0.25: the calling thread alone
+        {3721, 8, 1024, 3},   // BALL D6 at pitch 0.1
+        {3721, 4, 0, 4},      // no threshold: every band
+        {40401, 8, 1024, 8},  // never more bands than the pool has
+        {0, 4, 1024, 1},
+        {5000, 0, 1024, 1},   // no pool
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stamp_band_count(c.nodes, c.bands, c.min_nodes), c.expected)
+            << c.nodes << " nodes, " << c.bands << " bands, " << c.min_nodes;
+    }
+}
+
+TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
+    make_block(40.0, 40.0, 10.0, 0.25);
+    flat_tool(10.0);  // 41 x 41 footprint nodes
+    ASSERT_EQ(start_cut_workers(8), 1);
+    cut_worker_pool.min_band_nodes = 300;
+    plunge(20.0, 20.0, 9.0);
+    ASSERT_EQ(cut_worker_pool.last_band_count, 5);
+    ASSERT_EQ(cut_worker_pool.band_list.size(), 5u);
+    // Bands 0..3 on the first pooled threads, the last on the caller's strip (band 7);
+    // together they cover rows 60..100 once, in order. Threads 4..6 stayed parked.
+    const CutStrip* s = thread_work_arrays.cut_strips.get();
+    const CutStrip* used[5] = {&s[0], &s[1], &s[2], &s[3], &s[7]};
+    int next = 60;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(cut_worker_pool.band_list[static_cast<std::size_t>(k)], &used[k]->result) << k;
+        EXPECT_EQ(used[k]->first_row, next) << k;
+        next = used[k]->last_row + 1;
+    }
+    EXPECT_EQ(next, 101);
+    for (int k = 4; k < 7; ++k) EXPECT_EQ(s[k].state.load(), STRIP_PARKED) << k;
+    const int cut_over_five = count_heights(9.0f);
+    EXPECT_GT(cut_over_five, 1200);  // the disc of radius 5 mm
+    // The default threshold cuts this stamp on the calling thread, the same nodes.
+    cut_worker_pool.min_band_nodes = MIN_BAND_NODES;
+    plunge(20.0, 20.0, 8.0);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
+    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    EXPECT_EQ(count_heights(8.0f), cut_over_five);
 }
 
 TEST_F(CutWorkerPoolTest, ThreadArraysServeTheLargerPool) {

@@ -734,6 +734,22 @@ TEST_F(MoveSweepTest, CutNodesTakePenByteLineTagAndWatchedCell) {
     EXPECT_EQ(height_grid.line_tags[20 * height_grid.nx + 40], 0);
 }
 
+// The kernel's grid view that the sweep leaves behind keeps the grid's line layer (none
+// without it), so whatever cuts through that view next still tags its nodes.
+TEST_F(MoveSweepTest, KernelGridViewKeepsTheLineLayer) {
+    make_block(100.0, 100.0, 30.0, 1.0);
+    flat_tool(6.0);
+    const TestMove move{STAMP_MOVE_LINEAR, 17, {20.0, 50.0, 28.0}, {60.0, 50.0, 28.0}, {}};
+    ASSERT_NE(height_grid.line_tags, nullptr);
+    EXPECT_EQ(sweep(move), SWEEP_DONE);
+    EXPECT_EQ(cut_grid.line_tags, height_grid.line_tags);
+    EXPECT_EQ(cut_grid.heights, height_grid.heights);
+    grid_config.line_layer_enabled = 0;
+    const TestMove deeper{STAMP_MOVE_LINEAR, 17, {20.0, 50.0, 27.0}, {60.0, 50.0, 27.0}, {}};
+    EXPECT_EQ(sweep(deeper), SWEEP_DONE);
+    EXPECT_EQ(cut_grid.line_tags, nullptr);
+}
+
 // A stand-in for the view's projection: node (i, j) at height z lands on pixel (i, j + z).
 struct ProjectionLog {
     int calls = 0;
