@@ -5,7 +5,9 @@
 // the program is missing). A request "ends by itself" when it is a batch-mode request, a
 // run of mode 5 to 7, a workpiece operation or a conversion: its failures end the program
 // with a run-log entry; the other requests leave the window to the user and report a
-// failure there.
+// failure there. A run command returns as soon as the run pauses, so the driver keeps
+// the message loop going until the run has ended before it goes on; a paused run that
+// nothing can resume is abandoned and counts as a failure.
 #include "app/batch_driver.h"
 
 #include <filesystem>
@@ -15,12 +17,14 @@
 #include "app/command_table.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
+#include "app/run_commands.h"
 #include "app/work_paths.h"
 #include "definitions/batch_request.h"
 #include "definitions/data_file.h"
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
 #include "nc/modal_state.h"
+#include "nc/run_state.h"
 #include "platform/shell/message_box.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -60,6 +64,8 @@ constexpr Texts SAVE_FAILED = {" - The workpiece could not be saved.",
 constexpr Texts COMMAND_FAILED = {" - The command failed.", " - コマンドが失敗しました"};
 constexpr Texts UNAVAILABLE = {" - This command is not available.",
                                " - このコマンドは使用できません"};
+constexpr Texts RUN_NOT_RESUMED = {" - The run paused and nothing could resume it.",
+                                   " - 一時停止した加工を再開できませんでした"};
 
 struct DriverRun {
     bool ends_by_itself = false;
@@ -276,11 +282,59 @@ bool report_before_run(const DriverRun& run) {
     return true;
 }
 
+bool run_is_idle() {
+    return run_state.run_mode == RUN_MODE_IDLE;
+}
+
+// Whether a paused run can still be resumed: with a window somebody may press G, and a
+// wait file or a synchronisation partner resumes it through timer 5. In batch mode
+// nothing else is there, and timer 5 only blinks.
+bool run_can_resume() {
+    return !batch_mode || run_state.wait_pending || settings.sync.sync_mode != SYNC_MODE_NONE;
+}
+
+// Takes and dispatches one message; false when the loop must stop (a quit request, which
+// stays posted for the outer loop, or nothing that could ever arrive).
+bool dispatch_one_message() {
+    if (platform::message_state.quit_posted) return false;
+    platform::Message m;
+    const int got = platform::get_message(m);
+    if (got == 0) platform::post_quit_message(static_cast<int>(m.wparam));
+    if (got != 1) return false;
+    platform::translate_message(m);
+    platform::dispatch_message(m);
+    return true;
+}
+
+// After a run command: keeps the message loop going until the run has ended. In batch
+// mode a run that pauses where nothing can resume it (also after a wait it was released
+// from) is abandoned at once; with a window wait_for_run_end waits for the user. Returns
+// 1 when the run ended by itself, 0 when it was abandoned.
+int wait_for_driver_run() {
+    while (batch_mode && !run_is_idle()) {
+        // A resume already posted (timer 5 after a wait) is taken before deciding.
+        if (!run_can_resume() && platform::message_state.queue.empty()) break;
+        if (!dispatch_one_message()) break;
+    }
+    if (batch_mode && !run_is_idle()) {
+        run_state.wait_pending = 0;
+        abandon_run_command(main_window());
+        return 0;
+    }
+    return wait_for_run_end(main_window());
+}
+
 // Runs 2 to 7 and what follows them; false when the driver has ended.
 bool run_program(const DriverRun& run) {
     BatchRequest& r = batch_request;
     const int mode = r.run_mode;
     if (!send_or_fail(run, run_command(), 0)) return !run.ends_by_itself;
+    const int before = run_log.entries_started;
+    if (!wait_for_driver_run()) {
+        if (!window_alive()) return false;  // the window was closed during the pause
+        fail(run, RUN_NOT_RESUMED, before);
+        return !run.ends_by_itself;
+    }
     if (r.report_variant > 0 && r.report_after_run) send_report_command(mode >= 5 ? 5 : mode);
     if (r.output_type > 0 && !save_output(run) && run.ends_by_itself) return false;
     if (mode >= 5) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/fast_run_commands.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
@@ -22,7 +23,6 @@ namespace {
 // What serves the commands that have no handler yet.
 const char* const WORK_COMMANDS = "workpiece and file commands";
 const char* const OPTION_COMMANDS = "option, display and setting commands";
-const char* const FAST_RUNS = "fast and plug-in runs";
 const char* const VERSION = "version and environment information";
 
 void exit_command(platform::WindowId window, platform::WParam, platform::LParam) {
@@ -133,8 +133,8 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_TIP_CHECK_ABORT, "CMD_TIP_CHECK_ABORT", nullptr, OPTION_COMMANDS},
     {CMD_DISPLAY_PRECISION, "CMD_DISPLAY_PRECISION", nullptr, OPTION_COMMANDS},
     {CMD_ARBOR_CHECK_FORCE, "CMD_ARBOR_CHECK_FORCE", nullptr, OPTION_COMMANDS},
-    {CMD_FAST_SKIP, "CMD_FAST_SKIP", nullptr, FAST_RUNS},
-    {CMD_FAST_RESULT, "CMD_FAST_RESULT", nullptr, FAST_RUNS},
+    {CMD_FAST_SKIP, "CMD_FAST_SKIP", fast_run_command, nullptr},
+    {CMD_FAST_RESULT, "CMD_FAST_RESULT", fast_run_command, nullptr},
     {CMD_TOOL_DISPLAY, "CMD_TOOL_DISPLAY", nullptr, OPTION_COMMANDS},
     {CMD_WORK_COORDINATES, "CMD_WORK_COORDINATES", nullptr, OPTION_COMMANDS},
     {CMD_SAVE_IMAGE, "CMD_SAVE_IMAGE", nullptr, WORK_COMMANDS},
@@ -153,9 +153,9 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_MODIFY_PLUGIN_1 + 1, "CMD_MODIFY_PLUGIN_2", nullptr, WORK_COMMANDS},
     {CMD_MODIFY_PLUGIN_1 + 2, "CMD_MODIFY_PLUGIN_3", nullptr, WORK_COMMANDS},
     {CMD_NCCOM_TOGGLE, "CMD_NCCOM_TOGGLE", nullptr, OPTION_COMMANDS},
-    {CMD_SIM_PLUGIN_1, "CMD_SIM_PLUGIN_1", nullptr, FAST_RUNS},
-    {CMD_SIM_PLUGIN_1 + 1, "CMD_SIM_PLUGIN_2", nullptr, FAST_RUNS},
-    {CMD_SIM_PLUGIN_1 + 2, "CMD_SIM_PLUGIN_3", nullptr, FAST_RUNS},
+    {CMD_SIM_PLUGIN_1, "CMD_SIM_PLUGIN_1", simulation_plugin_command, nullptr},
+    {CMD_SIM_PLUGIN_1 + 1, "CMD_SIM_PLUGIN_2", simulation_plugin_command, nullptr},
+    {CMD_SIM_PLUGIN_1 + 2, "CMD_SIM_PLUGIN_3", simulation_plugin_command, nullptr},
 };
 
 const std::size_t COMMAND_TABLE_SIZE = sizeof COMMAND_TABLE / sizeof COMMAND_TABLE[0];

@@ -89,7 +89,7 @@ void drop_colour_file(platform::WindowId window, const std::string& name) {
     redraw_flags.stale = 1;
     platform::invalidate_rect(window, nullptr);
     platform::update_window(window);
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
     if (define_settings.sound) {
         pending::play_effect("workset.wav");
         std::this_thread::yield();

@@ -28,6 +28,7 @@
 #include "platform/shell/message_ids.h"
 #include "platform/switches.h"
 #include "platform/system.h"
+#include "view/drawing_resources.h"
 #include "workpiece/dmf_file.h"
 #include "workpiece/dmf_reader.h"
 #include "workpiece/file_utils.h"
@@ -349,10 +350,10 @@ void load_work_command(platform::WindowId window, platform::WParam wparam, platf
         end_load(DMF_READ_CANNOT_OPEN);
         return;
     }
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     const int result = load_named_model(window);
     model_rotation.tilt_on_load = 0;
     if (result != 1 && workpiece_exists()) work_file_paths.workpiece_path = previous;
     end_load(result);
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
 }

@@ -21,6 +21,7 @@
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
+#include "view/drawing_resources.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
@@ -144,9 +145,9 @@ void wheel_redraw(platform::WindowId window) {
     kill_main_timer(window, TIMER_WHEEL_REDRAW);
     s.wheel_zoom_pending = 0;
     if (drag_in_progress()) return;
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     full_redraw(window);
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
 }
 
 void end_wait(platform::WindowId window) {
@@ -188,7 +189,7 @@ void watch_run(platform::WindowId window) {
 void resize_redraw(platform::WindowId window) {
     MainWindowState& s = main_window_state;
     if (ms_since(s.last_size_tick) <= RESIZE_REDRAW_AFTER_MS) return;
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     kill_main_timer(window, TIMER_RESIZE_REDRAW);
     s.last_size_tick = platform::shell_now_ms();
     redraw_flags.stale = 1;
@@ -196,7 +197,7 @@ void resize_redraw(platform::WindowId window) {
     s.resize_redraw_pending = 0;
     redraw_flags.panes = 1;
     redraw_view(window);
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/main_window_state.h"
-#include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
@@ -15,6 +14,7 @@
 #include "nc/run_state.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
+#include "view/projected_grid.h"
 #include "workpiece/check_modes.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
@@ -52,7 +52,7 @@ std::string paused_run_text() {
 std::string workpiece_state_text() {
     std::string t = define_settings.color_mode == 0 ? ui_text(" Pen Color", " ペン色")
                                                     : ui_text(" Cut Color", " 方向色");
-    int step = pending::view_display_step();
+    int step = projected_grid.step;
     if (step > 1) {
         char number[16];
         std::snprintf(number, sizeof number, "%d", step - 1);

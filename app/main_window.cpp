@@ -89,7 +89,7 @@ void size_view(WindowId window, platform::LParam lparam) {
     if (b.view_width == s.saved_view_width && b.view_height == s.saved_view_height) {
         redraw_flags.panes = 1;
     } else if (height_grid.state != MODEL_STATE_NONE) {
-        if (define_settings.update) view_fit_to_workpiece();
+        if (define_settings.update) view_fit_zoom_to_view();
         s.last_size_tick = platform::shell_now_ms();
         if (!s.resize_redraw_pending) {
             s.resize_redraw_pending = 1;

@@ -3,9 +3,9 @@
 
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
-#include "app/pending_links.h"
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
+#include "definitions/plugin_table.h"
 #include "definitions/plugin_tool_state.h"
 #include "definitions/settings_records.h"
 #include "platform/shell/menus.h"
@@ -71,9 +71,11 @@ void mark_levels(platform::MenuId menu) {
     enable_popup_holding(menu, CMD_RETENTION_LEVEL_1, height_grid.state == MODEL_STATE_NONE);
 }
 
+static_assert(PLUGIN_MENU_SLOTS <= PLUGIN_MAX_MODULES, "a menu slot per modifier module");
+
 void set_modifier_items(platform::MenuId menu, bool on, bool only_modifying) {
     for (int i = 0; i < PLUGIN_MENU_SLOTS; ++i) {
-        bool may = on && (!only_modifying || pending::modifier_plugin_has_modwork(i));
+        bool may = on && (!only_modifying || plugin_table.modifier_entries[i].mod_work != nullptr);
         enable(menu, CMD_MODIFY_PLUGIN_1 + i, may);
     }
 }

@@ -12,6 +12,7 @@
 #include "definitions/data_file.h"
 #include "definitions/settings_records.h"
 #include "platform/switches.h"
+#include "view/drawing_resources.h"
 #include "workpiece/dmf_file.h"
 #include "workpiece/dmf_writer.h"
 #include "workpiece/file_utils.h"
@@ -92,9 +93,9 @@ void save_work_command(platform::WindowId window, platform::WParam, platform::LP
         if (!choose_workpiece_save_file(window, offered, path, type)) return;
         work_file_paths.output_path = path;
     }
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     const int result = write_workpiece_as(type, path);
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
     if (result != DMF_SAVE_OK) report_save_failure(window, type, result);
     batch_request.command_result = result;
 }

@@ -33,6 +33,7 @@
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
+#include "view/drawing_resources.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
 
@@ -174,7 +175,7 @@ int run_data_check_prescan() {
 
 int define_work_from_program(platform::WindowId window) {
     if (batch_request.run_mode == 1) batch_request.run_mode = -1;
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     enable_workpiece_menus(main_window_state.main_menu);
     BlockBox box;
     const bool scanned = run_data_check_prescan() != 0;
@@ -184,20 +185,20 @@ int define_work_from_program(platform::WindowId window) {
     }
     if (!scanned || nc_modal_state.error_code > 0 ||
         !program_block_from_extents(program_statistics, define_settings.work_margin, box)) {
-        pending::set_default_cursor(window);
+        set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
         return 0;
     }
     block_box = box;
     if (lay_out_new_block() != BLOCK_LAID_OUT) {
         report_memory_over(window);
-        pending::set_default_cursor(window);
+        set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
         return 0;
     }
     backup_model();
     show_new_workpiece(window);
     play_work_sound("workset.wav");
     refresh_marks_and_title(window);
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
     return 1;
 }
 

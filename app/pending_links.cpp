@@ -1,11 +1,5 @@
-// Calls into modules that are not built yet do nothing; the served group forwards to the
-// view and the plug-in table.
+// Calls into modules that are not built yet do nothing.
 #include "app/pending_links.h"
-
-#include "app/main_window_state.h"
-#include "definitions/plugin_table.h"
-#include "view/drawing_resources.h"
-#include "view/projected_grid.h"
 
 namespace pending {
 
@@ -63,31 +57,8 @@ int resolve_shortcut(std::string&) {
     return 0;
 }
 
-void set_wait_cursor(platform::WindowId) {
-    set_cursor(CURSOR_WAIT);
-}
-
-void set_default_cursor(platform::WindowId) {
-    ::set_default_cursor(0, main_window_state.mouse_tool);
-}
-
-int view_display_step() {
-    return projected_grid.step > 0 ? projected_grid.step : 1;
-}
-
-int modifier_plugin_has_modwork(int index) {
-    if (index < 0 || index >= PLUGIN_MAX_MODULES) return 0;
-    return plugin_table.modifier_entries[index].mod_work ? 1 : 0;
-}
-
-unsigned reader_plugin_total_blocks(const std::string& path) {
-    const int index = plugin_table.active_reader;
-    if (index < 0 || index >= PLUGIN_MAX_MODULES) return 0;
-    KxReadTotalBlockFn total_block = plugin_table.reader_entries[index].total_block;
-    if (!total_block) return 0;
-    int total = 0;
-    total_block(path.c_str(), &total);
-    return total > 0 ? static_cast<unsigned>(total) : 0u;
+int mode_cursor_on() {
+    return 0;
 }
 
 }  // namespace pending

@@ -1,8 +1,6 @@
 // The one place where the shell calls into modules that are not built yet. Each function
 // here is the call the shell makes, grouped by the module that will serve it; until then
-// it does nothing and the queries answer "none". A second group serves calls of shell
-// files that name their target here although it exists (the view's cursors and display
-// step, the plug-in table): those forward to the real module.
+// it does nothing and the queries answer "none".
 #pragma once
 
 #include <string>
@@ -74,17 +72,8 @@ void reload_changed_definitions(platform::WindowId window);
 // with the name kept (no shortcut service on this system yet).
 int resolve_shortcut(std::string& path);
 
-// Served already: the view's cursors (the mouse tools' mode cursor comes with the mouse
-// tools; until then the default cursor is the arrow), the display step of the view, and
-// the plug-in table's modifier and reader entries.
-void set_wait_cursor(platform::WindowId window);
-void set_default_cursor(platform::WindowId window);
-// The display step of the view (1: every node drawn).
-int view_display_step();
-// 1 when model-modification plug-in i (0..2) offers its MODWORK entry.
-int modifier_plugin_has_modwork(int index);
-// Block total that the NC reader plug-in in use reports for path (its KXREADTOTALBLOCK);
-// 0 without such a reader.
-unsigned reader_plugin_total_blocks(const std::string& path);
+// The mouse tools' mode-cursor flag (1 while a mouse tool shows its own cursor), which
+// the view's default cursor follows; 0 until the mouse tools exist.
+int mode_cursor_on();
 
 }  // namespace pending

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "app/main_window_state.h"
-#include "app/pending_links.h"
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
+#include "definitions/plugin_table.h"
 #include "definitions/subprogram_index.h"
 #include "nc/reader_plugin.h"
 #include "platform/shell/backend.h"
@@ -37,12 +37,24 @@ std::uint32_t file_size_of(const std::string& path) {
     return size >= SIZE_UNKNOWN ? SIZE_UNKNOWN : static_cast<std::uint32_t>(size);
 }
 
+// Block total that the NC reader plug-in in use reports for path (its KXREADTOTALBLOCK
+// entry); 0 without such a reader.
+std::uint32_t reader_total_blocks(const std::string& path) {
+    const int index = plugin_table.active_reader;
+    if (index < 0 || index >= PLUGIN_MAX_MODULES) return 0;
+    const KxReadTotalBlockFn total_block = plugin_table.reader_entries[index].total_block;
+    if (!total_block) return 0;
+    int total = 0;
+    total_block(path.c_str(), &total);
+    return total > 0 ? static_cast<std::uint32_t>(total) : 0u;
+}
+
 std::uint32_t total_for_mode(int mode, std::uint32_t count, const std::string& path) {
     std::uint32_t total = 0;
     if (mode == PROGRESS_MODE_COUNT) {
         total = count;
     } else if (mode == PROGRESS_MODE_READER_BLOCKS) {
-        total = pending::reader_plugin_total_blocks(path);
+        total = reader_total_blocks(path);
     } else if (mode == PROGRESS_MODE_MAIN_TEXT) {
         total = static_cast<std::uint32_t>(std::max(0, subprogram_index.main_size));
     } else {

@@ -2,6 +2,7 @@
 // kind is 1 only while this command runs, so later runs do not collect used codes.
 #include "app/report_command.h"
 
+#include "app/main_window_state.h"
 #include "app/pending_links.h"
 #include "definitions/batch_request.h"
 #include "definitions/run_log.h"
@@ -11,6 +12,7 @@
 #include "nc/run_messages.h"
 #include "nc/run_state.h"
 #include "nc/verification_report.h"
+#include "view/drawing_resources.h"
 #include "workpiece/machine_position.h"
 
 ReportCommandLinks report_command_links;
@@ -53,7 +55,7 @@ void reset_report_command_links() {
 }
 
 void report_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     program_statistics.prescan_kind = 1;
     const bool scanned = report_command_links.prescan != nullptr;
     if (scanned) report_command_links.prescan(window);
@@ -66,5 +68,5 @@ void report_command(platform::WindowId window, platform::WParam, platform::LPara
         batch_request.command_result = write_verification_report(window, lparam != 0 ? 1 : 0);
     }
     program_statistics.prescan_kind = 0;
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
 }

@@ -16,6 +16,7 @@
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
+#include "view/drawing_resources.h"
 #include "view/paint_view.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
@@ -48,10 +49,10 @@ void title() {
     update_main_title(main_window());
 }
 void wait_cursor() {
-    pending::set_wait_cursor(main_window());
+    set_cursor(CURSOR_WAIT);
 }
 void default_cursor() {
-    pending::set_default_cursor(main_window());
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
 }
 void end_spins() {
     end_timer_cursor(main_window(), TIMER_SPIN);

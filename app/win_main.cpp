@@ -35,6 +35,7 @@
 #include "platform/system.h"
 #include "resources/accelerators.h"
 #include "resources/main_menu.h"
+#include "view/nc_drawing_hooks.h"
 #include "view/view_hooks.h"
 #include "workpiece/cut_worker_pool.h"
 #include "workpiece/height_grid.h"
@@ -185,6 +186,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     pending::load_sound_bank();
     view_create_resources();
     install_view_display_hooks();
+    install_nc_drawing_hooks();
     install_run_shell_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,

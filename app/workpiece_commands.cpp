@@ -18,6 +18,7 @@
 #include "platform/shell/message_ids.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
+#include "view/drawing_resources.h"
 #include "view/view_hooks.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
@@ -43,12 +44,12 @@ constexpr TextPair REVERSED_AXIS[3] = {
 // emptied workpiece path and the remembered start. Returns 1, or 0 after the failure was
 // reported.
 int make_defined_block(platform::WindowId window) {
-    pending::set_wait_cursor(window);
+    set_cursor(CURSOR_WAIT);
     enable_workpiece_menus(main_window_state.main_menu);
     const int laid_out = lay_out_new_block();
     if (laid_out != BLOCK_LAID_OUT) {
         report_memory_over(window);
-        pending::set_default_cursor(window);
+        set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
         return 0;
     }
     backup_model();
@@ -68,7 +69,7 @@ int make_defined_block(platform::WindowId window) {
 void finish_defined_block(platform::WindowId window) {
     show_new_workpiece(window);
     play_work_sound("workset.wav");
-    pending::set_default_cursor(window);
+    set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
 }
 
 }  // namespace

@@ -54,7 +54,11 @@ void view_window_resized(platform::WindowId window, int client_width, int client
     view_bitmap.window = window;
     if (client_width <= 0 || client_height <= 0) return;  // minimised: keep the view
     set_view_client_size(client_width, client_height);
-    redraw_flags.stale = 1;
+}
+
+void view_fit_zoom_to_view() {
+    if (batch_mode) return;
+    fit_view_zoom();
 }
 
 void view_paint(platform::WindowId window) {

@@ -21,8 +21,15 @@ void view_delete_resources();
 // 0 when the picture cannot be made.
 int view_window_created(platform::WindowId window);
 
-// WM_SIZE: the new client size (px); the picture grows when needed and is marked stale.
+// WM_SIZE: the new client size (px): view rectangle and screen centre; the picture grows
+// when needed. The picture is not marked stale: while the window is being resized each
+// paint only copies the picture, and the resize redraw (timer 6 of the main window)
+// renders it anew once the sizes have settled.
 void view_window_resized(platform::WindowId window, int client_width, int client_height);
+
+// WM_SIZE with [Define] UPDATE on: the zoom fitted to the new view rectangle (scale and
+// display step). The projection and the full render are left to the resize redraw.
+void view_fit_zoom_to_view();
 
 // WM_PAINT.
 void view_paint(platform::WindowId window);

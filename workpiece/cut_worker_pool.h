@@ -25,9 +25,11 @@ constexpr int STRIP_DONE = 2;
 constexpr int STRIP_EXIT = -1;
 
 // Footprint nodes (rows x columns) one band must get before a stamp is split over the
-// pool. Measured with bench/stamp_bench and bench/run_bench: a band of fewer nodes costs
-// more to hand over than to cut.
-constexpr int MIN_BAND_NODES = 1024;
+// pool. From bench/run_bench: a BALL D6 at pitch 0.25 (625 nodes) cuts no faster over 4
+// bands (156 nodes each) and slower over 8, while at pitch 0.1 (3721 nodes) 8 bands of
+// 465 nodes still beat 4 bands clearly. Below this a band costs about as much to hand
+// over as to cut.
+constexpr int MIN_BAND_NODES = 400;
 
 struct CutStrip {
     int index = 0;       // band number

@@ -18,15 +18,20 @@
 #include "app/command_table.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
+#include "app/run_commands.h"
 #include "app/work_paths.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
+#include "nc/machining_run.h"
 #include "nc/modal_state.h"
+#include "nc/run_state.h"
 #include "platform/shell/headless.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
+#include "platform/shell/shell_clock.h"
+#include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "workpiece/height_grid.h"
@@ -53,7 +58,8 @@ constexpr const char* STAMP = "2024/01/02 03:04:05：";
 // What the scripted main window does with each command, and what it received.
 struct Script {
     std::map<int, std::function<void(LParam)>> handlers;
-    std::vector<std::string> received;  // "32784(0)", "paint", "destroy"
+    std::function<void(unsigned)> on_timer;  // WM_TIMER with the timer id
+    std::vector<std::string> received;  // "32784(0)", "paint", "timer 5", "destroy"
 };
 Script script;
 
@@ -66,6 +72,11 @@ LResult scripted_proc(WindowId w, unsigned message, WParam wparam, LParam lparam
         return 0;
     }
     if (message == platform::WM_PAINT) script.received.push_back("paint");
+    if (message == platform::WM_TIMER) {
+        script.received.push_back("timer " + std::to_string(wparam));
+        if (script.on_timer) script.on_timer(static_cast<unsigned>(wparam));
+        return 0;
+    }
     if (message == platform::WM_DESTROY) script.received.push_back("destroy");
     return platform::default_window_proc(w, message, wparam, lparam);
 }
@@ -89,6 +100,24 @@ void selection_finds_nothing(LParam) {
     write_run_log_entry(batch_request.nc_file, " - The NC data does not exist.");
     platform::destroy_window(main_window_state.main_window);
 }
+// What the run command leaves at a pause (wait: a wait file holds it) and at the end.
+void pause_run(int wait) {
+    run_state.run_mode = RUN_MODE_RESULT;
+    run_state.paused = 1;
+    run_state.wait_pending = wait;
+    run_command_state.run_idle = 0;
+}
+void end_run() {
+    run_state.run_mode = RUN_MODE_IDLE;
+    run_state.paused = 0;
+    run_command_state.run_idle = 1;
+}
+// The run's command posted again, as the G key or timer 5 does.
+void post_run_again() {
+    platform::post_message(main_window_state.main_window, platform::WM_COMMAND, CMD_RUN_RESULT, 0);
+}
+constexpr unsigned RUN_WATCH = 5;  // timer 5 of the main window
+
 void not_connected(int id) {
     command_dispatch_state.last_command = id;
     command_dispatch_state.last_not_connected = 1;
@@ -124,6 +153,9 @@ class BatchDriverTest : public ::testing::Test {
         reset_work_file_paths();
         reset_batch_driver();
         reset_run_log();
+        reset_run_state();
+        reset_machining_run();
+        reset_run_commands();
         run_log.local_time = fixed_clock;
         nc_modal_state.error_code = 0;
         height_grid.allocated = 0;
@@ -132,6 +164,7 @@ class BatchDriverTest : public ::testing::Test {
         batch_mode = 0;
         english_ui = 1;
         script = Script{};
+        platform::use_virtual_clock(true);
     }
 
     // Parses the command line, makes the scripted main window and runs the driver.
@@ -286,6 +319,75 @@ TEST_F(BatchDriverTest, InteractiveRunKeepsTheWindowWhenTheSaveIsRefused) {
     EXPECT_EQ(main_window_state.exit_code, 0);
     EXPECT_EQ(platform::recorded_call_starts_with("message_box KIRNEX | There is no workpiece"), 1);
     EXPECT_FALSE(std::filesystem::exists("kirnex.log"));
+}
+
+TEST_F(BatchDriverTest, WindowedRunIsWaitedForThroughItsPauses) {
+    // -X5 with a window: the run pauses at a stop block, the user resumes it two seconds
+    // later; only then are the workpiece saved and the program ended.
+    int calls = 0;
+    script.handlers[CMD_LOAD_WORK] = makes_workpiece;
+    script.handlers[CMD_SAVE_WORK] = reports_success;
+    script.handlers[CMD_RUN_RESULT] = [&calls](LParam) {
+        if (++calls > 1) return end_run();
+        pause_run(0);
+        platform::set_timer(main_window_state.main_window, 99, 2000);
+    };
+    script.on_timer = [](unsigned id) {
+        platform::kill_timer(main_window_state.main_window, id);
+        post_run_again();
+    };
+    drive("-D(100,100,30,0,0,0) -X5 -O out.DMF prog.nc");
+    const Commands expected = {"32784(0)", "32771(0)", "32776(0)", "timer 99",
+                               "32776(0)", "32786(1)", "destroy"};
+    EXPECT_EQ(script.received, expected);
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(main_window_state.exit_code, 0);
+    EXPECT_EQ(batch_driver_state.failed, 0);
+}
+
+TEST_F(BatchDriverTest, BatchRunPausedWhereNothingCanResumeItIsAbandoned) {
+    // In batch mode nobody presses G and timer 5 only blinks: a stop-block pause, at once
+    // or after a wait file released the run, ends the run and fails the batch. Without
+    // the abandonment the driver would wait for ever.
+    struct Case {
+        bool wait_first;
+        Commands expected;
+    };
+    const Case cases[] = {
+        {false, {"32771(0)", "32776(0)", "destroy"}},
+        {true, {"32771(0)", "32776(0)", "timer 5", "32776(0)", "destroy"}},
+    };
+    for (const Case& c : cases) {
+        reset_records();
+        int calls = 0;
+        const bool wait_first = c.wait_first;
+        script.handlers[CMD_RUN_RESULT] = [&calls, wait_first](LParam) {
+            const platform::WindowId w = main_window_state.main_window;
+            if (++calls == 1) run_starts_entry(0);
+            if (wait_first && calls == 1) {
+                pause_run(1);  // a WAIT M-code: timer 5 watches the wait file
+                platform::set_timer(w, RUN_WATCH, 100);
+                return;
+            }
+            pause_run(0);  // a stop block: timer 5 blinks
+            platform::set_timer(w, RUN_WATCH, 500);
+        };
+        script.on_timer = [](unsigned) {
+            if (!run_state.wait_pending) return;
+            run_state.wait_pending = 0;  // the wait file is gone
+            post_run_again();
+        };
+        drive("-X6 prog.nc");
+        EXPECT_EQ(script.received, c.expected) << c.wait_first;
+        EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+        EXPECT_EQ(run_state.paused, 0);
+        EXPECT_EQ(read_text("kirnex.log"),
+                  std::string(STAMP) + "prog.nc - The run paused and nothing could resume it.\n");
+        EXPECT_EQ(main_window_state.exit_code, -1);
+        EXPECT_EQ(batch_driver_state.failed, 1);
+        EXPECT_TRUE(ended());
+        std::filesystem::remove("kirnex.log");
+    }
 }
 
 }  // namespace

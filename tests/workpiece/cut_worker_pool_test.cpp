@@ -219,12 +219,13 @@ TEST_F(CutWorkerPoolTest, BandsPerStampFollowTheFootprint) {
         int bands, min_nodes, expected;
     };
     const Case cases[] = {
-        {625, 8, 1024, 1},    // BALL D6 at pitch 0.25: the calling thread alone
-        {3721, 8, 1024, 3},   // BALL D6 at pitch 0.1
+        {625, 8, MIN_BAND_NODES, 1},   // BALL D6 at pitch 0.25: the calling thread alone
+        {3721, 8, MIN_BAND_NODES, 8},  // BALL D6 at pitch 0.1: the whole pool
+        {1300, 8, 400, 3},
         {3721, 4, 0, 4},      // no threshold: every band
-        {40401, 8, 1024, 8},  // never more bands than the pool has
-        {0, 4, 1024, 1},
-        {5000, 0, 1024, 1},   // no pool
+        {40401, 8, 400, 8},   // never more bands than the pool has
+        {0, 4, 400, 1},
+        {5000, 0, 400, 1},    // no pool
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stamp_band_count(c.nodes, c.bands, c.min_nodes), c.expected)
@@ -254,8 +255,8 @@ TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     for (int k = 4; k < 7; ++k) EXPECT_EQ(s[k].state.load(), STRIP_PARKED) << k;
     const int cut_over_five = count_heights(9.0f);
     EXPECT_GT(cut_over_five, 1200);  // the disc of radius 5 mm
-    // The default threshold cuts this stamp on the calling thread, the same nodes.
-    cut_worker_pool.min_band_nodes = MIN_BAND_NODES;
+    // A threshold above the footprint cuts it on the calling thread: the same nodes.
+    cut_worker_pool.min_band_nodes = 2000;
     plunge(20.0, 20.0, 8.0);
     EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
