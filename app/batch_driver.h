@@ -1,10 +1,11 @@
 // The batch driver: carries out what the command line asked for (batch_request) by
 // sending the main window the same commands a user would choose, one after the other and
 // synchronously, and ends the program when the request ends by itself (runs 5 to 7,
-// workpiece operations, conversions, and anything in batch mode). A batch run never
-// waits and never reports a failure as success: a missing or unreadable model or NC
-// program, a command that fails or is not available, or a save without a workpiece
-// leaves one whole run-log entry and ends the program with a non-zero exit code.
+// workpiece operations, conversions, and anything in batch mode). It waits for a run it
+// started to end; in batch mode a pause that nothing can resume abandons the run. It never
+// reports a failure as success: a missing or unreadable model or NC program, a command
+// that fails or is not available, an abandoned run, or a save without a workpiece leaves
+// one whole run-log entry and ends the program with a non-zero exit code.
 #pragma once
 
 struct BatchDriverState {
