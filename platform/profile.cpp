@@ -5,9 +5,6 @@
 // spacing and the line ending chosen by whoever wrote the file survive.
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -16,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/replace_file.h"
 #include "platform/text_file.h"
 
 namespace platform {
@@ -29,7 +27,6 @@ void reset_profile() {
 namespace {
 
 constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-constexpr int TEMP_NAME_ATTEMPTS = 100;
 
 // One line of the file: [begin, end) is its text, next is where the following line starts.
 struct LineSpan {
@@ -205,56 +202,21 @@ std::string edited_text(const std::string& text, const std::string& section, con
     return out;
 }
 
-// The file a write must replace: the target of a symbolic link, else the path itself.
-std::string write_target(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;
-    std::string target(real);
-    std::free(real);
-    return target;
-}
-
-// Creates a fresh temporary file beside path; returns its descriptor or -1.
-int create_temp_beside(const std::string& path, std::string& temp) {
-    for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
-        temp = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-bool write_all(int fd, const std::string& data) {
+// Replaces path with data through a temporary file beside it (see replace_file.h). The
+// test hook fail_write_after_bytes stops the write part-way, as a full disk would.
+bool replace_file(const std::string& path, const std::string& data) {
+    ReplacementFile out;
+    if (!begin_replacement(path, out)) return false;
     std::size_t limit = data.size();
     if (profile_state.fail_write_after_bytes >= 0 &&
         static_cast<std::size_t>(profile_state.fail_write_after_bytes) < limit) {
         limit = static_cast<std::size_t>(profile_state.fail_write_after_bytes);
     }
-    std::size_t done = 0;
-    while (done < limit) {
-        const ssize_t n = write(fd, data.data() + done, limit - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+    if (std::fwrite(data.data(), 1, limit, out.stream) != limit || limit != data.size()) {
+        abandon_replacement(out);
+        return false;
     }
-    return limit == data.size();
-}
-
-// Writes data to a temporary file and renames it over path, keeping the old file's mode.
-bool replace_file(const std::string& path, const std::string& data) {
-    std::string temp;
-    const int fd = create_temp_beside(path, temp);
-    if (fd < 0) return false;
-    struct stat old {};
-    bool ok = true;
-    if (stat(path.c_str(), &old) == 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && write_all(fd, data) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return commit_replacement(out) == 1;
 }
 
 }  // namespace
@@ -284,11 +246,10 @@ int profile_get_int(const std::string& section, const std::string& key, int fall
 bool profile_write_string(const std::string& section, const std::string& key,
                           const std::string& value, const std::string& file) {
     if (!writable_names(section, key, value)) return false;
-    const std::string target = write_target(file);
     std::string text;
     bool missing = false;
-    if (!read_whole_file(target, text, missing)) return false;
-    return replace_file(target, edited_text(text, section, key, value));
+    if (!read_whole_file(file, text, missing)) return false;
+    return replace_file(file, edited_text(text, section, key, value));
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "workpiece/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace {
 

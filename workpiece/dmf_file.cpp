@@ -20,7 +20,7 @@
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/lzms_codec.h"
-#include "workpiece/replace_file.h"
+#include "platform/replace_file.h"
 
 static_assert(std::endian::native == std::endian::little,
               "workpiece files are read and written in the host byte order");

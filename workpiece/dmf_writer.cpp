@@ -14,7 +14,7 @@
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/lzms_codec.h"
-#include "workpiece/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
-#include "workpiece/replace_file.h"
+#include "platform/replace_file.h"
 #include "workpiece/stl_export.h"
 #include "workpiece/vrml_export.h"
 

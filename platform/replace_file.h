@@ -1,6 +1,7 @@
-// Output files that replace their target only when they are complete. A writer writes into
-// a fresh temporary file beside the target; only a commit whose flush, sync and close all
-// succeeded renames it over the target. A failed or abandoned write removes the temporary
+// Output files that replace their target only when they are complete (workpiece files,
+// exports, pictures, the settings file). A writer writes into a fresh temporary file
+// beside the target; only a commit whose flush, sync and close all succeeded renames it
+// over the target. A failed or abandoned write removes the temporary
 // file, so the old target (if any) stays exactly as it was and no half file is left.
 // A symbolic link is kept: the file it points to is the one replaced.
 #pragma once

@@ -2,7 +2,7 @@
 // so readers see either the old file or the complete new one. The temporary name carries
 // the process id and an attempt number and is created exclusively, so two writers never
 // share one. The new file gets the old file's permission bits when it replaces one.
-#include "workpiece/replace_file.h"
+#include "platform/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
