@@ -89,7 +89,9 @@ void start_text_block() {
     m.local_shift_block = 0;
 }
 
-// OSP G16: the given axes are taken in the coordinate system of the selected offset.
+// OSP G16: the given axes are taken in the coordinate system of the selected offset for
+// this block: the machine point is value + entry, which in the active system is
+// value + entry - work_offset.
 void finish_osp_coordinates() {
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = current_move;
@@ -98,7 +100,7 @@ void finish_osp_coordinates() {
         if (index < 0 || index >= WORK_OFFSET_ENTRIES) index = 0;
         for (int a = 0; a < 3; ++a) {
             if (!move_axis_given(mv, a)) continue;
-            mv.end[a] += machine_position.work_offset[a] + offset_memory.work_offsets[index][a];
+            mv.end[a] += offset_memory.work_offsets[index][a] - machine_position.work_offset[a];
         }
         work_coordinates.work_index = 0;
         for (int a = 0; a < 3; ++a) machine_position.program_position[a] = mv.end[a];
