@@ -1,7 +1,7 @@
 // Block scan, the work at the start and at the end of every block, and reader plug-in
 // records. The scan tests each character in a fixed order (G, T, M, axis letters, the
 // cycle K, arc letters, OSP CALL, R, P, Q, L, D, H, F, O, S, N, comments, "/", the
-// HEIDENHAIN ";") and passes over any other character one at a time.
+// HEIDENHAIN and SIEMENS ";" comment) and passes over any other character one at a time.
 #include "nc/block_interpreter.h"
 
 #include <cstring>
@@ -20,6 +20,7 @@
 #include "nc/program_words.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_state.h"
+#include "nc/word_readers.h"
 #include "workpiece/machine_position.h"
 
 namespace {
@@ -62,7 +63,7 @@ void scan_step(BlockScan& scan) {
     for (const LetterRow& row : PROGRAM_WORD_TABLE) {
         if (row.letter == ch) return row.handler(scan);
     }
-    if (ch == ';' && c.dialect == DIALECT_HEIDENHAIN) {
+    if (ch == ';' && semicolon_ends_block()) {
         scan.ended = 1;
         return;
     }

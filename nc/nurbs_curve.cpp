@@ -108,6 +108,8 @@ BlockWords scan_nurbs_block(NurbsReading& r, const char* text, int p) {
         } else if (ch == '(') {
             while (p < last && text[p] != ')') ++p;
             if (p < last) ++p;
+        } else if (ch == ';' && semicolon_ends_block()) {
+            break;
         } else {
             ++p;
         }

@@ -56,7 +56,8 @@ void take_tool_number(int t) {
 }
 
 // SIEMENS T= forms; false when the word is not one (no "=", or a name without its
-// closing quote), so that it is read as a plain T word.
+// closing quote), so that it is read as a plain T word. The scan goes on after the tool
+// number or the closing quote (T=7 M6).
 bool siemens_tool_word(BlockScan& scan) {
     const char* text = scan.text;
     int eq = next_nonblank_is(text, scan.pos, '=');
@@ -68,12 +69,12 @@ bool siemens_tool_word(BlockScan& scan) {
         while (close < scan.last && text[close] != '"') ++close;
         if (close >= scan.last) return false;
         t = find_tool_by_name(text + quote + 1, close - quote - 1);
+        scan.pos = close + 1;
     } else {
-        int p = eq + 1;
-        t = parse_int_word(p, text);
+        scan.pos = eq + 1;
+        t = parse_int_word(scan.pos, text);
     }
     take_tool_number(t);
-    scan.ended = 1;
     return true;
 }
 

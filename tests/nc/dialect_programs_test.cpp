@@ -9,6 +9,7 @@
 #include "definitions/tool_table.h"
 #include "nc/canned_cycle.h"
 #include "nc/modal_state.h"
+#include "nc/stop_modes.h"
 #include "tests/nc/nc_test_fixture.h"
 
 namespace {
@@ -73,6 +74,54 @@ TEST_F(DialectProgramsTest, OspG53CancelsTheLengthOffsetOnly) {
     EXPECT_DOUBLE_EQ(nc_modal_state.length_offset, 0.0);
     use_controller(std::string("DECIMAL POINT = NORMAL\n") + offsets);
     EXPECT_EQ(ends("G00 Z20.\nG53 Z100.\n"), (Points{"(0,0,20)", "(0,0,90)"}));
+}
+
+// ";" starts a comment: its capital letters are not words. Without that, FINISH would set
+// the feed to 0 (F with no number) and ;Y5 would move the tool.
+TEST_F(DialectProgramsTest, SiemensSemicolonStartsAComment) {
+    use_controller(SIEMENS);
+    std::vector<MoveRecord> moves =
+        run_moves("S1000 M3\nG01 X10. Y0 F100 ; FINISH PASS\nX30.\nG00 X40. ;Y5\n");
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(point(moves[0].end), "(10,0,0)");
+    EXPECT_EQ(point(moves[1].end), "(30,0,0)");
+    EXPECT_DOUBLE_EQ(moves[1].feed, 100.0);
+    EXPECT_EQ(point(moves[2].end), "(40,0,0)");
+    // The stop test reads no M0 out of "MOVE" in a comment.
+    EXPECT_EQ(last_m_code_of_block("G01 X1. ; MOVE TO Y5\n"), -1);
+    EXPECT_EQ(last_m_code_of_block("M01 ; M00 LATER\n"), 1);
+}
+
+// T=7 and T="DRILL" select the tool and the scan goes on: the M6 and the axis words after
+// the tool word are read.
+TEST_F(DialectProgramsTest, SiemensToolWordsLetTheBlockGoOn) {
+    use_controller(SIEMENS);
+    define_settings.max_magazine = 20;
+    ASSERT_EQ(alloc_tool_tables(), 1);
+    tool_table.tool_shapes[3].defined = 1;
+    tool_table.tool_shapes[3].name = "Drill";
+    run_block("T=7 M6");
+    EXPECT_EQ(nc_modal_state.tool_to_change, 7);
+    EXPECT_EQ(nc_modal_state.m_code, 6);
+    run_block("T=\"DRILL\" M6 X5.");
+    EXPECT_EQ(nc_modal_state.tool_to_change, 3);
+    EXPECT_EQ(nc_modal_state.m_code, 6);
+    EXPECT_DOUBLE_EQ(current_move.end[0], 5.0);
+}
+
+// HEIDENHAIN G04 F2 dwells 2 s; the feed of the moves around it stays 100.
+TEST_F(DialectProgramsTest, HeidenhainDwellTimeIsTheFWordOfTheG04Block) {
+    use_controller(HEIDENHAIN);
+    std::vector<MoveRecord> moves = run_moves("G01 X10. F100\nG04 F2\nG01 X20.\n");
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(point(moves[1].end), "(20,0,0)");
+    EXPECT_DOUBLE_EQ(moves[1].feed, 100.0);
+    EXPECT_DOUBLE_EQ(canned_cycle_buffer.dwell, 2.0);
+    EXPECT_DOUBLE_EQ(nc_modal_state.modal_feed, 100.0);
+    run_block("G04 F0.5");
+    EXPECT_DOUBLE_EQ(canned_cycle_buffer.dwell, 0.5);
+    run_block("G01 X30. F250");  // outside a G04 block F is the feed
+    EXPECT_DOUBLE_EQ(nc_modal_state.modal_feed, 250.0);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(ProgramWordsTest, SiemensAndHeidenhainToolForms) {
     tool_table.tool_shapes[3].name = "Ball10";
     run_block("T=\"BALL10\" X5");
     EXPECT_EQ(m.tool_to_change, 3);
-    EXPECT_DOUBLE_EQ(current_move.end[0], 0.0);  // the scan ended
+    EXPECT_DOUBLE_EQ(current_move.end[0], 5.0);  // the scan goes on after the name
     run_block("T = \"UNKNOWN\"");
     EXPECT_EQ(m.tool_to_change, 0);
     run_block("T= 7");
