@@ -1,7 +1,8 @@
 // Offset and feed words: D (radius offsets), H (length offsets, or the OSP work offset
-// of G15/G16), F in the four feed modes (in a HEIDENHAIN G04 block the dwell time), and R as the value of a G10 tool offset setting
-// or the OSP RTS. Offset numbers above 999 (and below 0) are taken as 0; an indirect feed
-// number, a G10 offset number or an OSP work offset number outside its table is ignored.
+// of G15/G16), F in the four feed modes (in a HEIDENHAIN G04 block the dwell time), and
+// R as the value of a G10 tool offset setting or the OSP RTS. Offset numbers above 999
+// (and below 0) are taken as 0; an indirect feed number, a G10 offset number or an OSP
+// work offset number outside its table is ignored.
 #include <cmath>
 
 #include "definitions/controller_definition.h"

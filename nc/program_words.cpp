@@ -119,7 +119,7 @@ void call_by_name(BlockScan& scan) {
     int close = p;
     while (close < scan.last && text[close] != '>') ++close;
     if (close >= scan.last) return;
-    call_subprogram_file(std::string(text + p, text + close));
+    call_subprogram_file(std::string(text + p, text + close), call_repeat_count(scan, close, 'L'));
     scan.ended = 1;
 }
 
@@ -175,20 +175,39 @@ void interpret_m_word(BlockScan& scan) {
     }
 }
 
+// CALL O n or CALL name: the name ends at a blank or a comment; a Q word after it is the
+// repeat count.
 void interpret_osp_call(BlockScan& scan) {
     scan.ended = 1;
     const char* text = scan.text;
     int q = scan.pos + 4;
     while (q < scan.last && !ends_word_text(text[q])) ++q;
     if (q >= scan.last || subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH) return;
+    int end = q;
+    while (end < scan.last && text[end] != ' ' && text[end] != '\t' && text[end] != '(') ++end;
+    int runs = call_repeat_count(scan, end, 'Q');
     if (text[q] == 'O' && controller_definition.memory_run) {
         int p = q + 1;
-        call_subprogram_memory(parse_int_word(p, text));
+        call_subprogram_memory(parse_int_word(p, text), runs);
         return;
     }
-    int end = scan.last;
-    while (end > q && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    call_subprogram_file(std::string(text + q, text + end));
+    call_subprogram_file(std::string(text + q, text + end), runs);
+}
+
+int call_repeat_count(const BlockScan& scan, int from, char letter) {
+    const char* text = scan.text;
+    for (int p = from; p < scan.last; ++p) {
+        if (text[p] == ';' && semicolon_ends_block()) break;
+        if (text[p] == '(') {
+            while (p < scan.last && text[p] != ')') ++p;
+            continue;
+        }
+        if (text[p] != letter) continue;
+        int q = p + 1;
+        int runs = parse_int_word(q, text);
+        return (runs >= 1 && runs <= SUBPROGRAM_MAX_RUNS) ? runs : 1;
+    }
+    return 1;
 }
 
 void interpret_o_word(BlockScan& scan) {

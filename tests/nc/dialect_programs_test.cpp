@@ -41,11 +41,9 @@ TEST_F(DialectProgramsTest, OspG71OnlyStoresTheReturnLevel) {
     const std::string head = "G00 X0 Y0 Z50.\nG71 Z30.\n";
     const std::string tail = "G81 X10. Y0 Z-5. R2. F100\nG80\nG00 X20.\n";
     EXPECT_EQ(ends(head + "M52\n" + tail),
-              (Points{"(0,0,50)", "(10,0,50)", "(10,0,2)", "(10,0,-5)", "(10,0,50)",
-                      "(20,0,50)"}));
+              (Points{"(0,0,50)", "(10,0,50)", "(10,0,2)", "(10,0,-5)", "(10,0,50)", "(20,0,50)"}));
     EXPECT_EQ(ends(head + "M53\n" + tail),
-              (Points{"(0,0,50)", "(10,0,50)", "(10,0,2)", "(10,0,-5)", "(10,0,30)",
-                      "(20,0,30)"}));
+              (Points{"(0,0,50)", "(10,0,50)", "(10,0,2)", "(10,0,-5)", "(10,0,30)", "(20,0,30)"}));
     // The block after G71 starts where the tool stands.
     std::vector<MoveRecord> moves = run_moves(head + "G01 X5. F100\n");
     ASSERT_EQ(moves.size(), 2u);

@@ -31,7 +31,26 @@ class ProgramWordsTest : public NcTest {
         ASSERT_EQ(alloc_tool_tables(), 1);
     }
     NcModalState& m = nc_modal_state;
+
+    // Indexes program for the memory run (the controller names it) and runs it.
+    std::vector<MoveRecord> memory_run_moves(const std::string& program) {
+        allocate_subprogram_index();
+        open_program(program);
+        subprogram_index.image_time = 0;
+        build_subprogram_index();
+        close_nc_main_file();
+        return run_moves(program);
+    }
+    // "x,y" of every move's end.
+    static std::vector<std::string> xy_ends(const std::vector<MoveRecord>& moves) {
+        std::vector<std::string> out;
+        for (const MoveRecord& r : moves)
+            out.push_back(format_number(r.end[0]) + "," + format_number(r.end[1]));
+        return out;
+    }
 };
+
+using Ends = std::vector<std::string>;
 
 TEST_F(ProgramWordsTest, PlainToolWordsBeyondTheMagazineAreIgnored) {
     run_block("T7");
@@ -172,6 +191,39 @@ TEST_F(ProgramWordsTest, MemoryRunCallsEndCodesAndOspReturns) {
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_DOUBLE_EQ(moves[0].end[0], 3.0);
     EXPECT_EQ(subprogram_stack.depth, 0);
+}
+
+// Each run of an incremental sub-program moves X on by its step, so the ends show how
+// often it ran: L (M98, M198) and the OSP Q are repeat counts.
+TEST_F(ProgramWordsTest, SubprogramCallsRunTheirRepeatCount) {
+    const std::string step = "G91 G01 X5. F100\nG90\n";
+    write_text_file(folder, "O0012", step + "M99\n");
+    write_text_file(folder, "LOOP", step + "M99\n");
+    EXPECT_EQ(xy_ends(run_moves("M198 P12 L3\nG00 Y1.\nM98<LOOP> L2\nM198 P12 L0\nY2.\n")),
+              (Ends{"5,0", "10,0", "15,0", "15,1", "20,1", "25,1", "30,1", "30,2"}));
+    use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\n");
+    EXPECT_EQ(xy_ends(memory_run_moves("M98 P2000 L2\nG00 Y1.\nM30\nO2000\n" + step + "M99\n")),
+              (Ends{"5,0", "10,0", "10,1"}));
+    // OSP CALL: the file name ends at a blank or a comment; Q repeats, with or without the
+    // memory run.
+    write_text_file(folder, "O100", step + "RTS\n");
+    use_controller("DECIMAL POINT = NORMAL\nPRODUCT = OSP\n");
+    EXPECT_EQ(xy_ends(run_moves("CALL O100 Q2\nG00 Y3.\nCALL O100 (FACE)\n")),
+              (Ends{"5,0", "10,0", "10,3", "15,3"}));
+    use_controller("DECIMAL POINT = NORMAL\nPRODUCT = OSP\nRUN TYPE = MEMORY\n");
+    EXPECT_EQ(xy_ends(memory_run_moves("CALL O300 Q3\nG00 Y1.\nM02\nO300\n" + step + "RTS\n")),
+              (Ends{"5,0", "10,0", "15,0", "15,1"}));
+}
+
+// The index closes an entry at an M99 anywhere in its line, and the main program at an
+// M30 or M02 anywhere in its line, as the interpreter reads them.
+TEST_F(ProgramWordsTest, MemoryRunFindsEntriesClosedByEndCodesAfterOtherWords) {
+    use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\n");
+    std::vector<MoveRecord> moves = memory_run_moves(
+        "M98 P2000\nM98 P3000\nG90 G00 Y9. M30\nO2000\nG01 X7. F100\nG90 M99\n"
+        "O3000\nG00 Y3.\nM99\n");
+    EXPECT_EQ(xy_ends(moves), (Ends{"7,0", "7,3", "7,9"}));
+    EXPECT_EQ(m.end_state, END_STATE_ENDED);
 }
 
 TEST_F(ProgramWordsTest, RadiusAndLengthOffsetNumbers) {
