@@ -14,9 +14,11 @@
 #include "nc/current_move.h"
 #include "nc/g_codes.h"
 #include "nc/modal_state.h"
+#include "nc/nc_warnings.h"
 #include "nc/program_statistics.h"
 #include "nc/program_words.h"
 #include "nc/subprogram_stack.h"
+#include "nc/tool_change.h"
 #include "nc/word_readers.h"
 
 namespace {
@@ -48,9 +50,20 @@ bool beyond_magazine(int t) {
     return tool_table.slot_count > 0 && t > tool_table.max_magazine;
 }
 
+// false when T t cannot select a tool (beyond the magazine). A slot without a tool is still
+// taken, as the tool change then keeps the tool; both are reported.
+bool tool_number_usable(int t) {
+    if (beyond_magazine(t)) {
+        warn_tool_beyond_magazine(t);
+        return false;
+    }
+    if (t >= 1 && tool_table.slot_count > 0 && !tool_is_defined(t)) warn_tool_slot_empty(t);
+    return true;
+}
+
 // t_word and the tool to change of a T word; a number beyond the magazine is ignored.
 void take_tool_number(int t) {
-    if (beyond_magazine(t)) return;
+    if (!tool_number_usable(t)) return;
     nc_modal_state.t_word = t;
     if (t >= 0) nc_modal_state.tool_to_change = t;
 }
@@ -69,6 +82,7 @@ bool siemens_tool_word(BlockScan& scan) {
         while (close < scan.last && text[close] != '"') ++close;
         if (close >= scan.last) return false;
         t = find_tool_by_name(text + quote + 1, close - quote - 1);
+        if (t == 0) warn_tool_name_unknown(std::string(text + quote + 1, text + close));
         scan.pos = close + 1;
     } else {
         scan.pos = eq + 1;
@@ -95,7 +109,11 @@ void direct_tool_word(int t) {
     for (int i = 0; i < digits; ++i) d *= 10;
     int tool = t / d;
     int h = t - tool * d;
-    if (h >= OFFSET_NUMBERS || beyond_magazine(tool)) return;
+    if (h >= OFFSET_NUMBERS) {
+        warn_tool_offset_beyond_table(t, h);
+        return;
+    }
+    if (!tool_number_usable(tool)) return;
     NcModalState& m = nc_modal_state;
     m.tool_to_change = tool;
     m.h_number = h;
@@ -119,7 +137,10 @@ void call_by_name(BlockScan& scan) {
     int close = p;
     while (close < scan.last && text[close] != '>') ++close;
     if (close >= scan.last) return;
-    call_subprogram_file(std::string(text + p, text + close), call_repeat_count(scan, close, 'L'));
+    std::string name(text + p, text + close);
+    if (!call_subprogram_file(name, call_repeat_count(scan, close, 'L'))) {
+        warn_subprogram_file_missing(name);
+    }
     scan.ended = 1;
 }
 
@@ -188,10 +209,20 @@ void interpret_osp_call(BlockScan& scan) {
     int runs = call_repeat_count(scan, end, 'Q');
     if (text[q] == 'O' && controller_definition.memory_run) {
         int p = q + 1;
-        call_subprogram_memory(parse_int_word(p, text), runs);
+        call_memory_entry(parse_int_word(p, text), runs);
         return;
     }
-    call_subprogram_file(std::string(text + q, text + end), runs);
+    std::string name(text + q, text + end);
+    if (!call_subprogram_file(name, runs)) warn_subprogram_file_missing(name);
+}
+
+void call_memory_entry(int o_number, int runs) {
+    if (subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH) return;
+    if (!controller_definition.memory_run) {
+        warn_call_without_memory_run(o_number);
+    } else if (!call_subprogram_memory(o_number, runs)) {
+        warn_subprogram_entry_missing(o_number);
+    }
 }
 
 int call_repeat_count(const BlockScan& scan, int from, char letter) {

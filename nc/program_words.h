@@ -28,6 +28,10 @@ int is_osp_call(const BlockScan& scan);
 // passed over; 1 when there is none or it is outside 1..SUBPROGRAM_MAX_RUNS.
 int call_repeat_count(const BlockScan& scan, int from, char letter);
 
+// Runs entry o_number of the memory run `runs` times. At depth 4 nothing happens; without
+// the memory run, or when no entry has the number, the call is skipped with a warning.
+void call_memory_entry(int o_number, int runs);
+
 // Offset and feed words (offset_words.cpp).
 void interpret_d_word(BlockScan& scan);
 void interpret_h_word(BlockScan& scan);

@@ -3,6 +3,7 @@
 // that index tables.
 #include "nc/program_words.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,17 @@
 #include "definitions/define_settings.h"
 #include "definitions/machine_definition.h"
 #include "definitions/offset_memory.h"
+#include "definitions/run_log.h"
+#include "definitions/settings_records.h"
 #include "definitions/subprogram_index.h"
 #include "definitions/tool_table.h"
 #include "nc/canned_cycle.h"
 #include "nc/coordinate_transform.h"
 #include "nc/modal_state.h"
+#include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
 #include "nc/subprogram_stack.h"
+#include "platform/switches.h"
 #include "tests/nc/nc_test_fixture.h"
 #include "workpiece/current_tool.h"
 
@@ -51,6 +56,64 @@ class ProgramWordsTest : public NcTest {
 };
 
 using Ends = std::vector<std::string>;
+
+// The run log of a real machining run in the test folder: each warning an entry of its
+// own, "(line) - message" after the program's path.
+class ProgramWarningsTest : public ProgramWordsTest {
+  protected:
+    void SetUp() override {
+        ProgramWordsTest::SetUp();
+        settings.folders.log_dir = folder;
+        run_state.run_mode = RUN_MODE_REAL;
+        english_ui = 1;
+        tool_table.tool_shapes[3].defined = 1;
+        tool_table.tool_shapes[3].name = "Drill";
+    }
+    void TearDown() override {
+        english_ui = 0;
+        ProgramWordsTest::TearDown();
+    }
+    std::vector<std::string> warnings() const {
+        std::ifstream in(folder + "/" + RUN_LOG_FILE_NAME);
+        std::vector<std::string> out;
+        const std::string subject = folder + "/main.nc";
+        for (std::string line; std::getline(in, line);) {
+            std::size_t at = line.find(subject);
+            out.push_back(at == std::string::npos ? line : line.substr(at + subject.size()));
+        }
+        return out;
+    }
+};
+
+// Words the run passes over are reported with their line; the moves stay as they were.
+TEST_F(ProgramWarningsTest, SkippedCallsAndToolWordsAreReported) {
+    std::vector<MoveRecord> moves =
+        run_moves("T3 M6\nT25\nT7\nM98<NOSUCH>\nM198 P55\nM98 P2000\nG00 X1.\n");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(moves[0].end[0], 1.0);
+    EXPECT_EQ(m.tool_to_change, 7);
+    EXPECT_EQ(warnings(), (Ends{"(2) - T25 is beyond MAX MAGAZINE 20; the tool stays.",
+                                "(3) - T7 names an empty magazine slot; the tool stays.",
+                                "(4) - Sub-program file \"NOSUCH\" not found; the call is skipped.",
+                                "(5) - Sub-program file \"O55\" not found; the call is skipped.",
+                                "(6) - M98 P2000 is skipped: the controller has no memory run."}));
+}
+
+TEST_F(ProgramWarningsTest, MissingMemoryEntryAndDroppedToolWordsAreReported) {
+    use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\nPRODUCT = SIEMENS\n");
+    run_state.run_mode = RUN_MODE_REAL;
+    machine_definition.atc_type = ATC_TYPE_DIRECT;
+    machine_definition.t_format = T_FORMAT_DIRECT_TNM;
+    machine_definition.t_format_m = 4;
+    memory_run_moves(
+        "M98 P2000\nM98 P4000\nT12345\nT=\"NONE\"\nT=\"DRILL\"\nM30\nO2000\nT250000\nM99\n");
+    EXPECT_EQ(warnings(),
+              (Ends{"(1) - T25 is beyond MAX MAGAZINE 20; the tool stays. (O2000 line 8)",
+                    "(2) - Sub-program O4000 not found in the program; the call is skipped.",
+                    "(3) - T12345 is skipped: its length offset number H2345 is beyond the "
+                    "offset table.",
+                    "(4) - T=\"NONE\": no tool has that name; the tool stays."}));
+}
 
 TEST_F(ProgramWordsTest, PlainToolWordsBeyondTheMagazineAreIgnored) {
     run_block("T7");
