@@ -1,7 +1,8 @@
 // Tool words (plain T, the DIRECT T<n>,<m> form with its length offset digits, SIEMENS
 // T= and T="name", HEIDENHAIN TOOL CALL), M words with sub-program calls and returns,
 // S, O, N (OSP NCYL), comments and the OSP CALL. A tool number beyond the magazine and
-// the length offset digits of a T word beyond the offset table are ignored.
+// the length offset digits of a T word beyond the offset table are ignored; they, tool
+// words that select no tool and calls that find no sub-program are reported as warnings.
 #include <cstring>
 #include <string>
 

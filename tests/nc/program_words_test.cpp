@@ -264,6 +264,9 @@ TEST_F(ProgramWordsTest, SubprogramCallsRunTheirRepeatCount) {
     write_text_file(folder, "LOOP", step + "M99\n");
     EXPECT_EQ(xy_ends(run_moves("M198 P12 L3\nG00 Y1.\nM98<LOOP> L2\nM198 P12 L0\nY2.\n")),
               (Ends{"5,0", "10,0", "15,0", "15,1", "20,1", "25,1", "30,1", "30,2"}));
+    // A file that ends without M99 starts again at its end.
+    write_text_file(folder, "NOEND", step);
+    EXPECT_EQ(xy_ends(run_moves("M98<NOEND> L2\nG00 Y1.\n")), (Ends{"5,0", "10,0", "10,1"}));
     use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\n");
     EXPECT_EQ(xy_ends(memory_run_moves("M98 P2000 L2\nG00 Y1.\nM30\nO2000\n" + step + "M99\n")),
               (Ends{"5,0", "10,0", "10,1"}));
