@@ -46,13 +46,12 @@ void ordinary_axis_word(int a, double value) {
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = current_move;
     double v = axis_word_negated(a) ? -value : value;
+    // OSP G71 Z: only the level M53 returns to; the tool does not move.
     if (controller_definition.dialect == DIALECT_OSP && a == 2 && m.osp_return_level_pending) {
         double level = v;
         if (coordinate_transform.scaling_on) scale_axis_value(a, level);
         canned_cycle_buffer.osp_return_level = level;
         m.osp_return_level_pending = 0;
-        mv.end[a] = v;
-        move_axis_given(mv, a) = 1;
         return;
     }
     double* programmed = work_coordinates.programmed_position;
@@ -107,6 +106,8 @@ void interpret_axis_word(int a, BlockScan& scan) {
                     : value;
             return;
         case 53:
+            // OSP G53 is its tool length cancel: the words stay work coordinates.
+            if (controller_definition.dialect == DIALECT_OSP) break;
             work_coordinates.programmed_position[a] = value - machine_position.work_offset[a];
             current_move.end[a] = work_coordinates.programmed_position[a];
             current_move.motion = 1;

@@ -1,7 +1,7 @@
 // Block scan, the work at the start and at the end of every block, and reader plug-in
 // records. The scan tests each character in a fixed order (G, T, M, axis letters, the
 // cycle K, arc letters, OSP CALL, R, P, Q, L, D, H, F, O, S, N, comments, "/", the
-// HEIDENHAIN ";") and passes over any other character one at a time.
+// HEIDENHAIN and SIEMENS ";" comment) and passes over any other character one at a time.
 #include "nc/block_interpreter.h"
 
 #include <cstring>
@@ -20,6 +20,7 @@
 #include "nc/program_words.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_state.h"
+#include "nc/word_readers.h"
 #include "workpiece/machine_position.h"
 
 namespace {
@@ -62,7 +63,7 @@ void scan_step(BlockScan& scan) {
     for (const LetterRow& row : PROGRAM_WORD_TABLE) {
         if (row.letter == ch) return row.handler(scan);
     }
-    if (ch == ';' && c.dialect == DIALECT_HEIDENHAIN) {
+    if (ch == ';' && semicolon_ends_block()) {
         scan.ended = 1;
         return;
     }
@@ -89,7 +90,9 @@ void start_text_block() {
     m.local_shift_block = 0;
 }
 
-// OSP G16: the given axes are taken in the coordinate system of the selected offset.
+// OSP G16: the given axes are taken in the coordinate system of the selected offset for
+// this block: the machine point is value + entry, which in the active system is
+// value + entry - work_offset.
 void finish_osp_coordinates() {
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = current_move;
@@ -98,7 +101,7 @@ void finish_osp_coordinates() {
         if (index < 0 || index >= WORK_OFFSET_ENTRIES) index = 0;
         for (int a = 0; a < 3; ++a) {
             if (!move_axis_given(mv, a)) continue;
-            mv.end[a] += machine_position.work_offset[a] + offset_memory.work_offsets[index][a];
+            mv.end[a] += offset_memory.work_offsets[index][a] - machine_position.work_offset[a];
         }
         work_coordinates.work_index = 0;
         for (int a = 0; a < 3; ++a) machine_position.program_position[a] = mv.end[a];

@@ -1,8 +1,8 @@
 // P, Q, L, the cycle K and the cycle R level. P is taken by the first role that applies:
 // the G51 common scale factor, the G10 offset number, the dwell, G30's point, the M98 /
-// M198 sub-program number, else a cycle's dwell or HEIDENHAIN parameter. Repeat counts
-// outside 0..CYCLE_MAX_REPEAT are ignored, so a mistyped K cannot make a row of holes
-// without end.
+// M198 sub-program number (an L word of the block is the call's repeat count), else a
+// cycle's dwell or HEIDENHAIN parameter. Repeat counts outside 0..CYCLE_MAX_REPEAT are
+// ignored, so a mistyped K cannot make a row of holes without end.
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +12,7 @@
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
 #include "nc/modal_state.h"
+#include "nc/nc_warnings.h"
 #include "nc/program_words.h"
 #include "nc/subprogram_stack.h"
 #include "nc/word_readers.h"
@@ -75,14 +76,16 @@ void data_setting_number(BlockScan& scan) {
     m.g10_number = (p >= 0 && p < limit) ? p : -1;
 }
 
-// M198 P n: the file "O<n>", or "O<nnnn>" when that is missing and n is below 1000.
-void call_numbered_file(int n) {
-    if (n < 0) return;
-    char name[32];
+// M198 P n: the file "O<n>", or "O<nnnn>" when that is missing and n is below 1000; when
+// neither exists the call is skipped with a warning.
+void call_numbered_file(int n, int runs) {
+    if (n < 0 || subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH) return;
+    char name[32], padded[32];
     std::snprintf(name, sizeof name, "O%d", n);
-    if (call_subprogram_file(name) || n >= 1000) return;
-    std::snprintf(name, sizeof name, "O%04d", n);
-    call_subprogram_file(name);
+    if (call_subprogram_file(name, runs)) return;
+    std::snprintf(padded, sizeof padded, "O%04d", n);
+    if (n < 1000 && call_subprogram_file(padded, runs)) return;
+    warn_subprogram_file_missing(name);
 }
 
 // P outside a cycle (or in a sub-program call block).
@@ -95,10 +98,10 @@ void program_p_word(BlockScan& scan) {
         int n = parse_int_word(scan.pos, scan.text);
         if (n >= 1 && n <= REF_POINT_COUNT) m.ref_point = n - 1;
     } else if (m.m_code == 98) {
-        call_subprogram_memory(parse_int_word(scan.pos, scan.text));
+        call_memory_entry(parse_int_word(scan.pos, scan.text), call_repeat_count(scan, 0, 'L'));
         scan.ended = 1;
     } else if (m.m_code == 198) {
-        call_numbered_file(parse_int_word(scan.pos, scan.text));
+        call_numbered_file(parse_int_word(scan.pos, scan.text), call_repeat_count(scan, 0, 'L'));
         scan.ended = 1;
     } else {
         c.dwell = parse_word_value(scan.pos, scan.text);

@@ -25,6 +25,7 @@ constexpr int NC_ERROR_INVALID_CHAR = 4;   // CODE CHECK: a character not allowe
 constexpr int NC_ERROR_DOUBLE_POINT = 5;   // CODE CHECK: two decimal points in a word
 constexpr int NC_ERROR_REVERSE_ARC = 6;    // cutter compensation reversed an arc
 constexpr int NC_ERROR_OVER_OFFSET = 7;
+constexpr int NC_ERROR_NURBS_DEFINITION = 8;  // a NURBS definition that cannot be a curve
 
 struct NcModalState {
     int g_code = 0;   // last G number of the block; G50.1 is 501, G51.1 is 511
@@ -56,7 +57,7 @@ struct NcModalState {
     int started = 0;                  // 1 once the start code was read
     int skip = 0;                     // 1 when the block was a start or sub-program end code
     int end_state = END_STATE_RUNNING;
-    int error_code = 0;                // NC error 1..7, 0 none
+    int error_code = 0;                // NC error 1..8, 0 none
     int g10_active = 0;                // 1 in a G10 block of the default dialect
     int g10_l = 0;                     // L number of the G10 block
     int g10_number = 0;                // P number of the G10 block (offset or work offset number)

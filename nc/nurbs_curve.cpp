@@ -1,8 +1,9 @@
 // NURBS definitions and their evaluation. The reader takes one control point (with its
 // weight and knot) per block until a block gives none of the axis words and R; the
 // knots of the remaining blocks follow. Indices never leave the arrays: a definition
-// with too many points or knots, an order outside 2..16 in its P word (ignored), or a
-// missing knot or block makes the curve empty instead.
+// with too many points or knots, a block without its knot, or one cut off by the end of
+// the program makes the curve empty and raises NC error 8; an order outside 2..16 in its
+// P word is ignored.
 #include "nc/nurbs_curve.h"
 
 #include <cmath>
@@ -108,6 +109,8 @@ BlockWords scan_nurbs_block(NurbsReading& r, const char* text, int p) {
         } else if (ch == '(') {
             while (p < last && text[p] != ')') ++p;
             if (p < last) ++p;
+        } else if (ch == ';' && semicolon_ends_block()) {
+            break;
         } else {
             ++p;
         }
@@ -191,6 +194,7 @@ void read_nurbs_block(int pos, const char* block, char knot_letter) {
         mv.end[a] = start_end[a];
         work_coordinates.programmed_position[a] = start_programmed[a];
     }
+    nc_modal_state.error_code = NC_ERROR_NURBS_DEFINITION;
 }
 
 void bspline_basis(int k, const double* knots, int i, double u, double* N) {

@@ -3,7 +3,7 @@
 // the rational B-spline. The arrays exist only between alloc_nurbs_buffers and
 // free_nurbs_buffers (allocated = 1). Invariant: knot_count = point_count + order for a
 // complete definition; a definition that is incomplete or does not fit the arrays is
-// refused and leaves point_count = knot_count = 0 (the move then goes nowhere).
+// refused with NC error 8 and leaves point_count = knot_count = 0 (the move goes nowhere).
 #pragma once
 
 #include <vector>

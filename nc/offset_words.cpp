@@ -1,7 +1,8 @@
 // Offset and feed words: D (radius offsets), H (length offsets, or the OSP work offset
-// of G15/G16), F in the four feed modes, and R as the value of a G10 tool offset setting
-// or the OSP RTS. Offset numbers above 999 (and below 0) are taken as 0; an indirect feed
-// number, a G10 offset number or an OSP work offset number outside its table is ignored.
+// of G15/G16), F in the four feed modes (in a HEIDENHAIN G04 block the dwell time), and
+// R as the value of a G10 tool offset setting or the OSP RTS. Offset numbers above 999
+// (and below 0) are taken as 0; an indirect feed number, a G10 offset number or an OSP
+// work offset number outside its table is ignored.
 #include <cmath>
 
 #include "definitions/controller_definition.h"
@@ -30,8 +31,7 @@ int offset_number(int n) {
 // Characters of a word's text, blanks around it left out.
 int word_text_length(int pos, const char* block) {
     int end = pos;
-    bool heidenhain = controller_definition.dialect == DIALECT_HEIDENHAIN;
-    while (!ends_word_text(block[end]) && !(heidenhain && block[end] == ';')) ++end;
+    while (!ends_word_text(block[end]) && !(block[end] == ';' && semicolon_ends_block())) ++end;
     while (pos < end && (block[pos] == ' ' || block[pos] == '\t')) ++pos;
     while (end > pos && (block[end - 1] == ' ' || block[end - 1] == '\t')) --end;
     return end - pos;
@@ -149,6 +149,11 @@ int read_feed_word(int& pos, const char* block, double& feed, int& indirect, int
 void interpret_f_word(BlockScan& scan) {
     NcModalState& m = nc_modal_state;
     ++scan.pos;
+    // HEIDENHAIN G04 F: the dwell time in seconds, not a feed.
+    if (controller_definition.dialect == DIALECT_HEIDENHAIN && m.dwell_active) {
+        canned_cycle_buffer.dwell = parse_word_value(scan.pos, scan.text);
+        return;
+    }
     int cycle = canned_cycle_buffer.cycle_code;
     if (m.rigid_tap && (cycle == 74 || cycle == 84)) {
         m.tap_feed = parse_word_value(scan.pos, scan.text);

@@ -1,7 +1,8 @@
 // Tool words (plain T, the DIRECT T<n>,<m> form with its length offset digits, SIEMENS
 // T= and T="name", HEIDENHAIN TOOL CALL), M words with sub-program calls and returns,
 // S, O, N (OSP NCYL), comments and the OSP CALL. A tool number beyond the magazine and
-// the length offset digits of a T word beyond the offset table are ignored.
+// the length offset digits of a T word beyond the offset table are ignored; they, tool
+// words that select no tool and calls that find no sub-program are reported as warnings.
 #include <cstring>
 #include <string>
 
@@ -14,9 +15,11 @@
 #include "nc/current_move.h"
 #include "nc/g_codes.h"
 #include "nc/modal_state.h"
+#include "nc/nc_warnings.h"
 #include "nc/program_statistics.h"
 #include "nc/program_words.h"
 #include "nc/subprogram_stack.h"
+#include "nc/tool_change.h"
 #include "nc/word_readers.h"
 
 namespace {
@@ -48,15 +51,27 @@ bool beyond_magazine(int t) {
     return tool_table.slot_count > 0 && t > tool_table.max_magazine;
 }
 
+// false when T t cannot select a tool (beyond the magazine). A slot without a tool is still
+// taken, as the tool change then keeps the tool; both are reported.
+bool tool_number_usable(int t) {
+    if (beyond_magazine(t)) {
+        warn_tool_beyond_magazine(t);
+        return false;
+    }
+    if (t >= 1 && tool_table.slot_count > 0 && !tool_is_defined(t)) warn_tool_slot_empty(t);
+    return true;
+}
+
 // t_word and the tool to change of a T word; a number beyond the magazine is ignored.
 void take_tool_number(int t) {
-    if (beyond_magazine(t)) return;
+    if (!tool_number_usable(t)) return;
     nc_modal_state.t_word = t;
     if (t >= 0) nc_modal_state.tool_to_change = t;
 }
 
 // SIEMENS T= forms; false when the word is not one (no "=", or a name without its
-// closing quote), so that it is read as a plain T word.
+// closing quote), so that it is read as a plain T word. The scan goes on after the tool
+// number or the closing quote (T=7 M6).
 bool siemens_tool_word(BlockScan& scan) {
     const char* text = scan.text;
     int eq = next_nonblank_is(text, scan.pos, '=');
@@ -68,12 +83,13 @@ bool siemens_tool_word(BlockScan& scan) {
         while (close < scan.last && text[close] != '"') ++close;
         if (close >= scan.last) return false;
         t = find_tool_by_name(text + quote + 1, close - quote - 1);
+        if (t == 0) warn_tool_name_unknown(std::string(text + quote + 1, text + close));
+        scan.pos = close + 1;
     } else {
-        int p = eq + 1;
-        t = parse_int_word(p, text);
+        scan.pos = eq + 1;
+        t = parse_int_word(scan.pos, text);
     }
     take_tool_number(t);
-    scan.ended = 1;
     return true;
 }
 
@@ -94,7 +110,11 @@ void direct_tool_word(int t) {
     for (int i = 0; i < digits; ++i) d *= 10;
     int tool = t / d;
     int h = t - tool * d;
-    if (h >= OFFSET_NUMBERS || beyond_magazine(tool)) return;
+    if (h >= OFFSET_NUMBERS) {
+        warn_tool_offset_beyond_table(t, h);
+        return;
+    }
+    if (!tool_number_usable(tool)) return;
     NcModalState& m = nc_modal_state;
     m.tool_to_change = tool;
     m.h_number = h;
@@ -118,7 +138,10 @@ void call_by_name(BlockScan& scan) {
     int close = p;
     while (close < scan.last && text[close] != '>') ++close;
     if (close >= scan.last) return;
-    call_subprogram_file(std::string(text + p, text + close));
+    std::string name(text + p, text + close);
+    if (!call_subprogram_file(name, call_repeat_count(scan, close, 'L'))) {
+        warn_subprogram_file_missing(name);
+    }
     scan.ended = 1;
 }
 
@@ -174,20 +197,49 @@ void interpret_m_word(BlockScan& scan) {
     }
 }
 
+// CALL O n or CALL name: the name ends at a blank or a comment; a Q word after it is the
+// repeat count.
 void interpret_osp_call(BlockScan& scan) {
     scan.ended = 1;
     const char* text = scan.text;
     int q = scan.pos + 4;
     while (q < scan.last && !ends_word_text(text[q])) ++q;
     if (q >= scan.last || subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH) return;
+    int end = q;
+    while (end < scan.last && text[end] != ' ' && text[end] != '\t' && text[end] != '(') ++end;
+    int runs = call_repeat_count(scan, end, 'Q');
     if (text[q] == 'O' && controller_definition.memory_run) {
         int p = q + 1;
-        call_subprogram_memory(parse_int_word(p, text));
+        call_memory_entry(parse_int_word(p, text), runs);
         return;
     }
-    int end = scan.last;
-    while (end > q && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    call_subprogram_file(std::string(text + q, text + end));
+    std::string name(text + q, text + end);
+    if (!call_subprogram_file(name, runs)) warn_subprogram_file_missing(name);
+}
+
+void call_memory_entry(int o_number, int runs) {
+    if (subprogram_stack.depth >= SUBPROGRAM_MAX_DEPTH) return;
+    if (!controller_definition.memory_run) {
+        warn_call_without_memory_run(o_number);
+    } else if (!call_subprogram_memory(o_number, runs)) {
+        warn_subprogram_entry_missing(o_number);
+    }
+}
+
+int call_repeat_count(const BlockScan& scan, int from, char letter) {
+    const char* text = scan.text;
+    for (int p = from; p < scan.last; ++p) {
+        if (text[p] == ';' && semicolon_ends_block()) break;
+        if (text[p] == '(') {
+            while (p < scan.last && text[p] != ')') ++p;
+            continue;
+        }
+        if (text[p] != letter) continue;
+        int q = p + 1;
+        int runs = parse_int_word(q, text);
+        return (runs >= 1 && runs <= SUBPROGRAM_MAX_RUNS) ? runs : 1;
+    }
+    return 1;
 }
 
 void interpret_o_word(BlockScan& scan) {

@@ -23,6 +23,15 @@ void skip_comment(BlockScan& scan);
 // 1 when the text at pos is the OSP keyword CALL (any letter case).
 int is_osp_call(const BlockScan& scan);
 
+// The repeat count of a sub-program call: the integer of the first `letter` word (L for
+// M98 and M198, Q for the OSP CALL) from position from to the end of the block, comments
+// passed over; 1 when there is none or it is outside 1..SUBPROGRAM_MAX_RUNS.
+int call_repeat_count(const BlockScan& scan, int from, char letter);
+
+// Runs entry o_number of the memory run `runs` times. At depth 4 nothing happens; without
+// the memory run, or when no entry has the number, the call is skipped with a warning.
+void call_memory_entry(int o_number, int runs);
+
 // Offset and feed words (offset_words.cpp).
 void interpret_d_word(BlockScan& scan);
 void interpret_h_word(BlockScan& scan);

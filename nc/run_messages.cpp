@@ -10,6 +10,7 @@
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/run_state.h"
+#include "nc/subprogram_stack.h"
 #include "platform/shell/message_box.h"
 #include "platform/shell/message_ids.h"
 #include "platform/switches.h"
@@ -139,6 +140,13 @@ std::string outcome_message(int code, int to_log) {
         case 107:
             return formatted(
                 ui_text("Over Offset - Alarm(%dLine)", "過剰オフセット - アラーム(%d行目)"), line);
+        case 108:
+            if (to_log)
+                return ui_text("NURBS Error - Invalid Definition!",
+                               "NURBSエラー - 定義が不正です!");
+            return formatted(ui_text("NURBS Error - Invalid Definition!(%dLine)",
+                                     "NURBSエラー - 定義が不正です!(%d行目)"),
+                             line);
         default:
             return std::string();
     }
@@ -155,6 +163,28 @@ int report_message(platform::WindowId window, int to_log, const std::string& bod
     std::snprintf(prefix, sizeof prefix, "(%d) - ", nc_source.main_line);
     append_run_log(prefix + message);
     return 0;
+}
+
+void report_nc_warning(const std::string& message_en, const std::string& message_jp) {
+    if (run_state.run_mode == RUN_MODE_IDLE) return;
+    std::string en = message_en, jp = message_jp;
+    if (subprogram_stack.depth > 0) {
+        const SubprogramLevel& level = current_subprogram_level();
+        char where[96];
+        std::snprintf(where, sizeof where, " (%s line %d)", level.name.c_str(), level.line);
+        en += where;
+        std::snprintf(where, sizeof where, "（%s %d行目）", level.name.c_str(), level.line);
+        jp += where;
+    }
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "(%d) - ", nc_source.main_line);
+    const std::string line = prefix + (english_ui ? en : jp);
+    if (run_state.run_log_active) {
+        report_message(0, 1, nc_source.nc_path, en, jp);
+    } else {
+        write_run_log_entry(nc_source.nc_path, line);
+    }
+    if (batch_mode) std::fprintf(stderr, "%s%s\n", nc_source.nc_path.c_str(), line.c_str());
 }
 
 void report_nc_error(platform::WindowId window, int to_log, const std::string& body_text,

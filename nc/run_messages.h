@@ -1,7 +1,7 @@
 // The messages of a run's outcome: a topmost message box in the interface language, or in
 // a batch run of modes 5 to 7 a text appended to the open run-log entry ("(line) - "
 // and the message, no line end: the batch driver ends the entry). Outcome codes: 0
-// nothing, 1 to 10 interference kinds, 101 to 107 NC error 1..7 (100 + code). Also the
+// nothing, 1 to 10 interference kinds, 101 to 108 NC error 1..8 (100 + code). Also the
 // one question asked before the view leaves its thinned display.
 #pragma once
 
@@ -31,6 +31,14 @@ int report_message(platform::WindowId window, int to_log, const std::string& bod
 // box caption for to_log 0, the run-log text after "(%d) - " for to_log 1); "" for a
 // code without a message (0 included).
 std::string outcome_message(int code, int to_log);
+
+// Reports a fault of the NC program that the run passes over and goes on (a missing
+// sub-program, a tool word that selects nothing). Only while a run is in progress: in a
+// run that logs, "(%d) - " (the main program's NC line) and the message are appended to
+// the run's entry through report_message; in any other run they follow the NC path as an
+// entry of their own. In batch mode the same text also goes to standard error as one
+// line. Inside a sub-program the message names it and its line.
+void report_nc_warning(const std::string& message_en, const std::string& message_jp);
 
 // Shows or logs the message of outcome code through report_message; an unknown code
 // shows nothing. The runs pass the NC program's path and RunState's run_log_active.

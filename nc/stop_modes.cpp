@@ -23,6 +23,7 @@ int last_m_code_of_block(const std::string& block_text) {
     int i = 0;
     while (i < length - 1) {
         const char c = text[i];
+        if (c == ';' && semicolon_ends_block()) break;
         if (c == 'M') {
             int pos = i + 1;
             last_m = parse_int_word(pos, text);

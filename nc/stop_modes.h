@@ -19,7 +19,8 @@ extern StopModeHooks stop_mode_hooks;
 void reset_stop_mode_hooks();
 
 // The last M value of block_text, scanning from its first to its next-to-last character
-// (the last one is the block's line end); comments are skipped. -1 when it has no M.
+// (the last one is the block's line end); comments are skipped, a ";" comment of the
+// HEIDENHAIN and SIEMENS dialects up to the end. -1 when it has no M.
 int last_m_code_of_block(const std::string& block_text);
 
 // 1 when the run must pause before block_text: a pending pause request (which is cleared),

@@ -14,6 +14,7 @@
 #include "nc/block_text.h"
 #include "nc/nc_source.h"
 #include "nc/reader_plugin.h"
+#include "nc/word_readers.h"
 
 namespace {
 
@@ -40,6 +41,34 @@ bool text_at(const std::string& line, std::size_t pos, const char* word) {
     return line.compare(pos, std::char_traits<char>::length(word), word) == 0;
 }
 
+// The end codes among the M words of a line, wherever they stand (comments passed over):
+// M30 or M02 ends the main program, M99 a sub-program, by their numbers as the block
+// interpreter reads them.
+struct LineEndCodes {
+    bool program_end = false;
+    bool subprogram_end = false;
+};
+
+LineEndCodes end_codes_of(const std::string& line) {
+    LineEndCodes codes;
+    const char* text = line.c_str();
+    for (std::size_t p = 0; p < line.size(); ++p) {
+        char c = line[p];
+        if (c == ';' && semicolon_ends_block()) break;
+        if (c == '(') {
+            p = line.find(')', p);
+            if (p == std::string::npos) break;
+        } else if (c == 'M') {
+            int q = static_cast<int>(p) + 1;
+            int m = parse_int_word(q, text);
+            codes.program_end = codes.program_end || m == 30 || m == 2;
+            codes.subprogram_end = codes.subprogram_end || m == 99;
+            p = static_cast<std::size_t>(q) - 1;
+        }
+    }
+    return codes;
+}
+
 struct IndexScan {
     int state = SCAN_MAIN;
     int completing = 0;    // the line being read closes the open entry
@@ -53,6 +82,7 @@ void scan_line_start(IndexScan& scan, const std::string& line, int line_offset, 
     if (p < line.size() && (line[p] == 'N' || line[p] == 'n')) p = first_mark(line, p + 1);
     if (p >= line.size()) return;
     char c = line[p];
+    LineEndCodes codes = end_codes_of(line);
     if (c == 'O' && scan.state != SCAN_MAIN) {
         if (index.count >= static_cast<int>(index.o_numbers.size())) return;
         std::size_t slot = static_cast<std::size_t>(index.count);
@@ -61,9 +91,9 @@ void scan_line_start(IndexScan& scan, const std::string& line, int line_offset, 
         index.offsets[slot] = line_offset;
         scan.entry_offset = line_offset;
         scan.state = SCAN_INSIDE;
-    } else if (c == 'M' && (text_at(line, p + 1, "30") || text_at(line, p + 1, "02"))) {
+    } else if (codes.program_end) {
         scan.state = SCAN_BETWEEN;
-    } else if (c == 'M' && text_at(line, p + 1, "99") && scan.state == SCAN_INSIDE) {
+    } else if (codes.subprogram_end && scan.state == SCAN_INSIDE) {
         scan.completing = 1;
     } else if (c == 'R' && text_at(line, p + 1, "TS") && scan.state == SCAN_INSIDE &&
                controller_definition.dialect_osp) {

@@ -1,6 +1,7 @@
 // Building the memory run's index of O-number sub-programs: the main file's text after
 // the REPLACE rules becomes one image of zero-terminated lines, and every O line after
-// the main program's end code that is closed by M99 (OSP also RTS) becomes an entry.
+// the main program's end code (a line holding M30 or M02) that is closed by a line holding
+// M99 (OSP also a line starting with RTS) becomes an entry.
 // Line numbers count physical lines of the file, however long a line is.
 #pragma once
 

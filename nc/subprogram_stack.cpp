@@ -77,7 +77,31 @@ void clear_level(SubprogramLevel& level) {
     level.offset = 0;
     level.line = 0;
     level.line_open = 0;
+    level.runs_left = 0;
     level.name.clear();
+    level.path.clear();
+}
+
+int runs_after_first(int runs) {
+    return (runs > 1 && runs <= SUBPROGRAM_MAX_RUNS) ? runs - 1 : 0;
+}
+
+// Starts the next run of a level that has runs left; false when it has none (or its file
+// no longer opens).
+bool start_next_run(SubprogramLevel& level) {
+    if (level.runs_left <= 0) return false;
+    --level.runs_left;
+    level.offset = 0;
+    level.line_open = 0;
+    if (level.in_memory) {
+        level.line = subprogram_index.start_lines[static_cast<std::size_t>(level.entry)];
+        return true;
+    }
+    level.line = 0;
+    if (level.file_open) platform::text_close(level.file);
+    level.file = platform::TextReader{};
+    level.file_open = platform::text_open(level.file, level.path) ? 1 : 0;
+    return level.file_open == 1;
 }
 
 std::string file_name_of(const std::string& name) {
@@ -101,7 +125,7 @@ std::string resolve_subprogram_path(const std::string& folder, const std::string
     return dir;
 }
 
-int call_subprogram_file(const std::string& name) {
+int call_subprogram_file(const std::string& name, int runs) {
     SubprogramStack& s = subprogram_stack;
     if (s.depth >= SUBPROGRAM_MAX_DEPTH) return 0;
     std::string path = resolve_subprogram_path(nc_source.nc_folder, name);
@@ -111,12 +135,14 @@ int call_subprogram_file(const std::string& name) {
     if (!platform::text_open(level.file, path)) return 0;
     level.file_open = 1;
     level.name = file_name_of(name);
+    level.path = path;
+    level.runs_left = runs_after_first(runs);
     s.called_start_line = 0;
     ++s.depth;
     return 1;
 }
 
-int call_subprogram_memory(int o_number) {
+int call_subprogram_memory(int o_number, int runs) {
     SubprogramStack& s = subprogram_stack;
     if (s.depth >= SUBPROGRAM_MAX_DEPTH || !controller_definition.memory_run) return 0;
     int entry = find_subprogram(o_number);
@@ -127,6 +153,7 @@ int call_subprogram_memory(int o_number) {
     std::snprintf(name, sizeof name, o_number < 1000 ? "O%04d" : "O%d", o_number);
     level.name = name;
     level.in_memory = 1;
+    level.runs_left = runs_after_first(runs);
     level.entry = entry;
     level.offset = 0;
     level.line = subprogram_index.start_lines[static_cast<std::size_t>(entry)];
@@ -137,7 +164,7 @@ int call_subprogram_memory(int o_number) {
 
 void return_from_subprogram() {
     SubprogramStack& s = subprogram_stack;
-    if (s.depth < 1) return;
+    if (s.depth < 1 || start_next_run(s.levels[s.depth])) return;
     clear_level(s.levels[s.depth]);
     --s.depth;
     if (s.depth == 0) {

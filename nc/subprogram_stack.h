@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 
 constexpr int SUBPROGRAM_MAX_DEPTH = 4;
+constexpr int SUBPROGRAM_MAX_RUNS = 9999;  // largest repeat count of one call
 
 struct SubprogramLevel {
     platform::TextReader file;  // the sub-program file, none for an in-memory level
@@ -19,7 +20,9 @@ struct SubprogramLevel {
     int offset = 0;     // bytes of the entry already delivered
     int line = 0;       // line counter of the level
     int line_open = 0;  // 1 when the last block ended inside a physical line
+    int runs_left = 0;  // runs still to come after the current one (repeat count - 1)
     std::string name;   // "O%04d", "O%d" or the file name
+    std::string path;   // the file of a file level, opened again for each further run
 };
 
 struct SubprogramStack {
@@ -39,15 +42,18 @@ inline SubprogramLevel& current_subprogram_level() {
 // refused (empty, absolute, holding "..") or no such file exists in any letter case.
 std::string resolve_subprogram_path(const std::string& folder, const std::string& name);
 
-// Calls the sub-program file `name` of the NC folder. Returns 1 when it opened and the
-// depth grew; 0 (nothing changed) at depth 4 or when the file is refused or missing.
-int call_subprogram_file(const std::string& name);
+// Calls the sub-program file `name` of the NC folder to run `runs` times (1..
+// SUBPROGRAM_MAX_RUNS). Returns 1 when it opened and the depth grew; 0 (nothing changed)
+// at depth 4 or when the file is refused or missing.
+int call_subprogram_file(const std::string& name, int runs = 1);
 
-// Calls the memory run's entry with O number o_number. Returns 1 when the depth grew; 0
-// without the memory run, when no entry has the number, or at depth 4.
-int call_subprogram_memory(int o_number);
+// Calls the memory run's entry with O number o_number to run `runs` times. Returns 1 when
+// the depth grew; 0 without the memory run, when no entry has the number, or at depth 4.
+int call_subprogram_memory(int o_number, int runs = 1);
 
-// Leaves the current level (only at depth 1 or more); a file level is closed.
+// Ends the current run of the current level (only at depth 1 or more): while runs are
+// left the level starts again from its first line, else it is left and a file level is
+// closed.
 void return_from_subprogram();
 
 // Closes every level and returns to the main program.

@@ -19,9 +19,9 @@ struct WordText {
     bool has_point;
 };
 
-// In the HEIDENHAIN dialect ";" ends the block, so it also ends the word before it.
+// Where ";" ends the block, it also ends the word before it.
 bool ends_text(char c) {
-    return ends_word_text(c) || (c == ';' && controller_definition.dialect == DIALECT_HEIDENHAIN);
+    return ends_word_text(c) || (c == ';' && semicolon_ends_block());
 }
 
 WordText word_text(int pos, const char* block) {
@@ -52,6 +52,11 @@ char upper(char c) {
 }
 
 }  // namespace
+
+int semicolon_ends_block() {
+    const ControllerDefinition& c = controller_definition;
+    return (c.dialect == DIALECT_HEIDENHAIN || c.dialect_siemens) ? 1 : 0;
+}
 
 int parse_int_word(int& pos, const char* block) {
     int p = pos;

@@ -1,8 +1,8 @@
 // Readers that turn the text of one NC word into a number under the controller's least
 // increment (UNIT) and DECIMAL POINT rules. Every reader takes the position of the
 // word's first character after its letter and the block (NUL-terminated); the word's
-// text runs from there up to the next letter, "(" or newline (in the HEIDENHAIN dialect
-// also ";", which ends the block there). Readers that advance move
+// text runs from there up to the next letter, "(" or newline (in the HEIDENHAIN and
+// SIEMENS dialects also ";", which ends the block there). Readers that advance move
 // pos over the text; the others leave the digits to the interpreter's scan.
 #pragma once
 
@@ -30,6 +30,10 @@ double parse_word_divided(int pos, const char* block, double divisor);
 // Magazine slot 1..MAX MAGAZINE whose defined tool has a name of exactly `length`
 // characters equal to text in any letter case; 0 when none.
 int find_tool_by_name(const char* text, int length);
+
+// 1 when ";" starts a comment that runs to the end of the block (the HEIDENHAIN and
+// SIEMENS dialects).
+int semicolon_ends_block();
 
 // 1 for the characters that end a word's text: letters, "(", the newline and the end.
 inline int ends_word_text(char c) {

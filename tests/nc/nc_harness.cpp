@@ -17,6 +17,8 @@
 #include "definitions/machine_definition.h"
 #include "definitions/offset_memory.h"
 #include "definitions/plugin_tool_state.h"
+#include "definitions/run_log.h"
+#include "definitions/settings_records.h"
 #include "definitions/subprogram_index.h"
 #include "definitions/tool_table.h"
 #include "nc/block_interpreter.h"
@@ -175,6 +177,8 @@ void reset_nc_modules() {
     reset_canned_cycle_buffer();
     reset_compensation_state();
     reset_run_state();
+    reset_run_log();
+    reset_settings();
     free_nurbs_buffers();
     reader_registers = ReaderRegisters{};
     nc_run_hooks = NcRunHooks{};

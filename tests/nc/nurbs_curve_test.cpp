@@ -119,22 +119,21 @@ TEST_F(NurbsCurveTest, DefinitionsThatDoNotFitAreRefused) {
     run_moves("G6.2 P20 X0 Y0 K0\nX1. K0\nX2. K0\nX3. K0\nK1.\nK1.\nK1.\nK1.\n");
     EXPECT_EQ(nurbs_curve.order, 4);
     EXPECT_EQ(nurbs_curve.knot_count, 8);
-    // More control points than the arrays hold: the curve is empty, the move goes nowhere,
-    // and the definition's blocks are still consumed.
+    // More control points than the arrays hold, a program that ends before the last knot,
+    // a block without its knot: the curve is empty, the tool stays where it was, and the
+    // definition is an NC error that ends the run.
     std::string many = "G6.2 P2 X0 K0\n";
     for (int i = 1; i <= 1000; ++i) many += "X" + std::to_string(i) + ". K0\n";
     many += "K1.\nK1.\nG01 X-7. F100\n";
-    std::vector<MoveRecord> moves = run_moves(many);
-    EXPECT_EQ(nurbs_curve.point_count, 0);
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_DOUBLE_EQ(moves[0].end[0], 0.0);
-    EXPECT_DOUBLE_EQ(work_coordinates.programmed_position[0], -7.0);
-    EXPECT_DOUBLE_EQ(moves[1].end[0], -7.0);
-    // The program ends before the last knot, or a block gives no knot.
-    for (const char* program : {"G6.2 P2 X0 K0\nX5. K0\nK1.\n", "G6.2 P2 X0 K0\nX5.\nK1.\nK1.\n"}) {
-        run_moves(program);
+    for (const std::string& program :
+         {many, std::string("G6.2 P2 X0 K0\nX5. K0\nK1.\n"),
+          std::string("G6.2 P2 X0 K0\nX5.\nK1.\nK1.\nG01 X-7. F100\n")}) {
+        std::vector<MoveRecord> moves = run_moves(program);
+        EXPECT_EQ(nc_modal_state.error_code, NC_ERROR_NURBS_DEFINITION) << program;
+        EXPECT_TRUE(moves.empty()) << program;
         EXPECT_EQ(nurbs_curve.knot_count, 0) << program;
         EXPECT_DOUBLE_EQ(current_move.end[0], 0.0) << program;
+        EXPECT_DOUBLE_EQ(work_coordinates.programmed_position[0], 0.0) << program;
     }
 }
 

@@ -3,6 +3,7 @@
 // that index tables.
 #include "nc/program_words.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,17 @@
 #include "definitions/define_settings.h"
 #include "definitions/machine_definition.h"
 #include "definitions/offset_memory.h"
+#include "definitions/run_log.h"
+#include "definitions/settings_records.h"
 #include "definitions/subprogram_index.h"
 #include "definitions/tool_table.h"
 #include "nc/canned_cycle.h"
 #include "nc/coordinate_transform.h"
 #include "nc/modal_state.h"
+#include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
 #include "nc/subprogram_stack.h"
+#include "platform/switches.h"
 #include "tests/nc/nc_test_fixture.h"
 #include "workpiece/current_tool.h"
 
@@ -31,7 +36,84 @@ class ProgramWordsTest : public NcTest {
         ASSERT_EQ(alloc_tool_tables(), 1);
     }
     NcModalState& m = nc_modal_state;
+
+    // Indexes program for the memory run (the controller names it) and runs it.
+    std::vector<MoveRecord> memory_run_moves(const std::string& program) {
+        allocate_subprogram_index();
+        open_program(program);
+        subprogram_index.image_time = 0;
+        build_subprogram_index();
+        close_nc_main_file();
+        return run_moves(program);
+    }
+    // "x,y" of every move's end.
+    static std::vector<std::string> xy_ends(const std::vector<MoveRecord>& moves) {
+        std::vector<std::string> out;
+        for (const MoveRecord& r : moves)
+            out.push_back(format_number(r.end[0]) + "," + format_number(r.end[1]));
+        return out;
+    }
 };
+
+using Ends = std::vector<std::string>;
+
+// The run log of a real machining run in the test folder: each warning an entry of its
+// own, "(line) - message" after the program's path.
+class ProgramWarningsTest : public ProgramWordsTest {
+  protected:
+    void SetUp() override {
+        ProgramWordsTest::SetUp();
+        settings.folders.log_dir = folder;
+        run_state.run_mode = RUN_MODE_REAL;
+        english_ui = 1;
+        tool_table.tool_shapes[3].defined = 1;
+        tool_table.tool_shapes[3].name = "Drill";
+    }
+    void TearDown() override {
+        english_ui = 0;
+        ProgramWordsTest::TearDown();
+    }
+    std::vector<std::string> warnings() const {
+        std::ifstream in(folder + "/" + RUN_LOG_FILE_NAME);
+        std::vector<std::string> out;
+        const std::string subject = folder + "/main.nc";
+        for (std::string line; std::getline(in, line);) {
+            std::size_t at = line.find(subject);
+            out.push_back(at == std::string::npos ? line : line.substr(at + subject.size()));
+        }
+        return out;
+    }
+};
+
+// Words the run passes over are reported with their line; the moves stay as they were.
+TEST_F(ProgramWarningsTest, SkippedCallsAndToolWordsAreReported) {
+    std::vector<MoveRecord> moves =
+        run_moves("T3 M6\nT25\nT7\nM98<NOSUCH>\nM198 P55\nM98 P2000\nG00 X1.\n");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(moves[0].end[0], 1.0);
+    EXPECT_EQ(m.tool_to_change, 7);
+    EXPECT_EQ(warnings(), (Ends{"(2) - T25 is beyond MAX MAGAZINE 20; the tool stays.",
+                                "(3) - T7 names an empty magazine slot; the tool stays.",
+                                "(4) - Sub-program file \"NOSUCH\" not found; the call is skipped.",
+                                "(5) - Sub-program file \"O55\" not found; the call is skipped.",
+                                "(6) - M98 P2000 is skipped: the controller has no memory run."}));
+}
+
+TEST_F(ProgramWarningsTest, MissingMemoryEntryAndDroppedToolWordsAreReported) {
+    use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\nPRODUCT = SIEMENS\n");
+    run_state.run_mode = RUN_MODE_REAL;
+    machine_definition.atc_type = ATC_TYPE_DIRECT;
+    machine_definition.t_format = T_FORMAT_DIRECT_TNM;
+    machine_definition.t_format_m = 4;
+    memory_run_moves(
+        "M98 P2000\nM98 P4000\nT12345\nT=\"NONE\"\nT=\"DRILL\"\nM30\nO2000\nT250000\nM99\n");
+    EXPECT_EQ(warnings(),
+              (Ends{"(1) - T25 is beyond MAX MAGAZINE 20; the tool stays. (O2000 line 8)",
+                    "(2) - Sub-program O4000 not found in the program; the call is skipped.",
+                    "(3) - T12345 is skipped: its length offset number H2345 is beyond the "
+                    "offset table.",
+                    "(4) - T=\"NONE\": no tool has that name; the tool stays."}));
+}
 
 TEST_F(ProgramWordsTest, PlainToolWordsBeyondTheMagazineAreIgnored) {
     run_block("T7");
@@ -84,7 +166,7 @@ TEST_F(ProgramWordsTest, SiemensAndHeidenhainToolForms) {
     tool_table.tool_shapes[3].name = "Ball10";
     run_block("T=\"BALL10\" X5");
     EXPECT_EQ(m.tool_to_change, 3);
-    EXPECT_DOUBLE_EQ(current_move.end[0], 0.0);  // the scan ended
+    EXPECT_DOUBLE_EQ(current_move.end[0], 5.0);  // the scan goes on after the name
     run_block("T = \"UNKNOWN\"");
     EXPECT_EQ(m.tool_to_change, 0);
     run_block("T= 7");
@@ -172,6 +254,42 @@ TEST_F(ProgramWordsTest, MemoryRunCallsEndCodesAndOspReturns) {
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_DOUBLE_EQ(moves[0].end[0], 3.0);
     EXPECT_EQ(subprogram_stack.depth, 0);
+}
+
+// Each run of an incremental sub-program moves X on by its step, so the ends show how
+// often it ran: L (M98, M198) and the OSP Q are repeat counts.
+TEST_F(ProgramWordsTest, SubprogramCallsRunTheirRepeatCount) {
+    const std::string step = "G91 G01 X5. F100\nG90\n";
+    write_text_file(folder, "O0012", step + "M99\n");
+    write_text_file(folder, "LOOP", step + "M99\n");
+    EXPECT_EQ(xy_ends(run_moves("M198 P12 L3\nG00 Y1.\nM98<LOOP> L2\nM198 P12 L0\nY2.\n")),
+              (Ends{"5,0", "10,0", "15,0", "15,1", "20,1", "25,1", "30,1", "30,2"}));
+    // A file that ends without M99 starts again at its end.
+    write_text_file(folder, "NOEND", step);
+    EXPECT_EQ(xy_ends(run_moves("M98<NOEND> L2\nG00 Y1.\n")), (Ends{"5,0", "10,0", "10,1"}));
+    use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\n");
+    EXPECT_EQ(xy_ends(memory_run_moves("M98 P2000 L2\nG00 Y1.\nM30\nO2000\n" + step + "M99\n")),
+              (Ends{"5,0", "10,0", "10,1"}));
+    // OSP CALL: the file name ends at a blank or a comment; Q repeats, with or without the
+    // memory run.
+    write_text_file(folder, "O100", step + "RTS\n");
+    use_controller("DECIMAL POINT = NORMAL\nPRODUCT = OSP\n");
+    EXPECT_EQ(xy_ends(run_moves("CALL O100 Q2\nG00 Y3.\nCALL O100 (FACE)\n")),
+              (Ends{"5,0", "10,0", "10,3", "15,3"}));
+    use_controller("DECIMAL POINT = NORMAL\nPRODUCT = OSP\nRUN TYPE = MEMORY\n");
+    EXPECT_EQ(xy_ends(memory_run_moves("CALL O300 Q3\nG00 Y1.\nM02\nO300\n" + step + "RTS\n")),
+              (Ends{"5,0", "10,0", "15,0", "15,1"}));
+}
+
+// The index closes an entry at an M99 anywhere in its line, and the main program at an
+// M30 or M02 anywhere in its line, as the interpreter reads them.
+TEST_F(ProgramWordsTest, MemoryRunFindsEntriesClosedByEndCodesAfterOtherWords) {
+    use_controller("DECIMAL POINT = NORMAL\nRUN TYPE = MEMORY\n");
+    std::vector<MoveRecord> moves = memory_run_moves(
+        "M98 P2000\nM98 P3000\nG90 G00 Y9. M30\nO2000\nG01 X7. F100\nG90 M99\n"
+        "O3000\nG00 Y3.\nM99\n");
+    EXPECT_EQ(xy_ends(moves), (Ends{"7,0", "7,3", "7,9"}));
+    EXPECT_EQ(m.end_state, END_STATE_ENDED);
 }
 
 TEST_F(ProgramWordsTest, RadiusAndLengthOffsetNumbers) {

@@ -62,7 +62,10 @@ TEST_F(RunMessagesTest, OutcomeTextsInBothLanguages) {
         {0, 0, "", ""},
         {11, 0, "", ""},
         {100, 1, "", ""},
-        {108, 0, "", ""},
+        {108, 0, "NURBS Error - Invalid Definition!(42Line)",
+         "NURBSエラー - 定義が不正です!(42行目)"},
+        {108, 1, "NURBS Error - Invalid Definition!", "NURBSエラー - 定義が不正です!"},
+        {109, 0, "", ""},
     };
     for (const MessageCase& c : cases) {
         english_ui = 1;
@@ -128,6 +131,40 @@ TEST_F(RunMessagesTest, LoggedMessageWithoutARunLogWritesNothing) {
     EXPECT_EQ(report_message(0, 1, "p.nc", "text", "テキスト"), 0);
     EXPECT_FALSE(exists(path(RUN_LOG_FILE_NAME)));
     EXPECT_TRUE(platform::headless_state.calls.empty());
+}
+
+TEST_F(RunMessagesTest, WarningsGoToTheRunLogAndInBatchModeToStandardError) {
+    nc_source.nc_path = "/work/part.nc";
+    nc_source.main_line = 12;
+    // Outside a run (the pre-scan, a path search) nothing is reported.
+    report_nc_warning("Sub-program missing", "サブプログラムなし");
+    EXPECT_FALSE(exists(path(RUN_LOG_FILE_NAME)));
+    // A run that does not log: an entry of its own.
+    run_state.run_mode = RUN_MODE_REAL;
+    report_nc_warning("Sub-program missing", "サブプログラムなし");
+    EXPECT_EQ(log_after_stamp(), "/work/part.nc(12) - Sub-program missing\n");
+    EXPECT_TRUE(platform::headless_state.calls.empty());  // no box stops the run
+    std::filesystem::remove(path(RUN_LOG_FILE_NAME));
+    // A logging batch run: appended to the run's entry, and one line on standard error.
+    batch_mode = 1;
+    run_state.run_log_active = 1;
+    english_ui = 0;
+    start_log_entry("/work/part.nc");
+    ::testing::internal::CaptureStderr();
+    report_nc_warning("Sub-program missing", "サブプログラムなし");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "/work/part.nc(12) - サブプログラムなし\n");
+    EXPECT_EQ(log_after_stamp(), "/work/part.nc(12) - サブプログラムなし");
+}
+
+TEST_F(RunMessagesTest, WarningsInsideASubprogramNameItAndItsLine) {
+    nc_source.nc_path = "p.nc";
+    nc_source.main_line = 3;
+    run_state.run_mode = RUN_MODE_SKIP;
+    subprogram_stack.depth = 1;
+    subprogram_stack.levels[1].name = "O2000";
+    subprogram_stack.levels[1].line = 7;
+    report_nc_warning("T25 is beyond MAX MAGAZINE", "T25");
+    EXPECT_EQ(log_after_stamp(), "p.nc(3) - T25 is beyond MAX MAGAZINE (O2000 line 7)\n");
 }
 
 TEST_F(RunMessagesTest, DetailDisplayQuestion) {

@@ -3,6 +3,7 @@
 #include "nc/subprogram_scan.h"
 
 #include <string>
+#include <vector>
 
 #include "definitions/controller_definition.h"
 #include "definitions/subprogram_index.h"
@@ -39,6 +40,32 @@ TEST_F(SubprogramScanTest, OnlyClosedEntriesAfterTheMainEndCodeAreIndexed) {
     EXPECT_EQ(x.main_size, 15);  // "O1000\n" "G0X0\n" "M30\n" counted before the end code
     EXPECT_EQ(find_subprogram(2000), 0);
     EXPECT_EQ(find_subprogram(3000), -1);
+}
+
+// End codes count wherever their word stands in the line, by their number as the
+// interpreter reads it (M2 is M02, M300 is not M30); those in comments do not count.
+TEST_F(SubprogramScanTest, EndCodesCountAnywhereInTheirLine) {
+    struct Case {
+        const char* program;
+        std::vector<int> entries;
+    } cases[] = {
+        {"G91 G28 Z0 M30\nO2000\nX1\nG90 M99\nO3000\nX2\nM99 (BACK)\n", {2000, 3000}},
+        {"X0 M2\nO5\nM99\n", {5}},
+        {"X0 M300\nO5\nM99\n", {}},
+        {"X0 (M30)\nO5\nM99\n", {}},
+        {"M30\nO5\nX1 (M99)\nO6\nM99\n", {6}},
+    };
+    for (const Case& c : cases) {
+        index_program(c.program);
+        std::vector<int> found;
+        for (int i = 0; i < subprogram_index.count; ++i)
+            found.push_back(subprogram_index.o_numbers[i]);
+        EXPECT_EQ(found, c.entries) << c.program;
+    }
+    index_program("G91 G28 Z0 M30\nO2000\nX1\nG90 M99\n");
+    EXPECT_EQ(subprogram_index.start_lines[0], 1);
+    EXPECT_EQ(entry_text(0), std::string("O2000\0X1\0G90 M99\0", 17));
+    EXPECT_EQ(subprogram_index.main_size, 15);
 }
 
 TEST_F(SubprogramScanTest, LongLinesCountOnceAndStayWholeInTheImage) {
