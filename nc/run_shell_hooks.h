@@ -71,7 +71,8 @@ extern RunShellHooks run_shell_hooks;
 void reset_run_shell_hooks();
 
 // Guarded callers: each does nothing while its entry is empty. The sound callers also
-// do nothing while [Define] SOUND is off.
+// do nothing while [Define] SOUND is off. redraw_changed_region defers the copy to the
+// window only while a tool redraw is there to make it.
 namespace run_shell {
 void pump_messages();
 void open_progress_box(const char* caption_jp, const char* caption_en);
