@@ -2,6 +2,7 @@
 #include "app/fast_run_commands.h"
 
 #include "app/main_window_state.h"
+#include "app/nc_select_command.h"
 #include "app/run_commands.h"
 #include "nc/fast_run.h"
 #include "nc/machining_run.h"
@@ -19,12 +20,14 @@ void take_run_outcome() {
 }  // namespace
 
 void fast_run_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
+    if (refuse_without_program(window)) return;
     run_fast_machining(window, platform::lo_word(wparam));
     take_run_outcome();
 }
 
 void simulation_plugin_command(platform::WindowId window, platform::WParam wparam,
                                platform::LParam) {
+    if (refuse_without_program(window)) return;
     run_simulation_plugin(window, platform::lo_word(wparam));
     take_run_outcome();
 }

@@ -1,6 +1,7 @@
 // The fast-run and simulation plug-in run commands of the main window. Both hand the
 // command to the run in nc/ and then take over what it left for the shell: whether a run
-// is still under way (a paused fast run) and the exit code -1 it may ask for.
+// is still under way (a paused fast run) and the exit code -1 it may ask for. Without a
+// selected program both say so and run nothing.
 #pragma once
 
 #include "platform/shell/shell_types.h"

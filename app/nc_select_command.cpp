@@ -202,6 +202,14 @@ int define_work_from_program(platform::WindowId window) {
     return 1;
 }
 
+int refuse_without_program(platform::WindowId window) {
+    if (!nc_source.nc_path.empty()) return 0;
+    show_work_message(window, ui_text("No NC program is selected.", "NCデータが選択されていません"),
+                      "KIRNEX");
+    batch_request.command_result = 0;
+    return 1;
+}
+
 void select_nc_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
     const MenuCommand id = static_cast<MenuCommand>(platform::lo_word(wparam));
     const BatchRequest& r = batch_request;

@@ -5,6 +5,7 @@
 #include "app/main_title.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
+#include "app/nc_select_command.h"
 #include "app/pending_links.h"
 #include "app/progress_box.h"
 #include "app/pump.h"
@@ -86,6 +87,7 @@ void reset_run_commands() {
 }
 
 void run_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
+    if (refuse_without_program(window)) return;
     run_machining(window, platform::lo_word(wparam));
     take_run_outcome();
 }

@@ -1,15 +1,18 @@
 // The run commands in the main window: the run posted again until it ends, the batch
 // driver's wait for a paused run, abandoning a run nothing can resume, the exit code.
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/menu_command.h"
 #include "app/run_commands.h"
 #include "definitions/ctl_reader.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
 #include "nc/machining_run.h"
+#include "nc/program_prescan.h"
 #include "nc/run_shell_hooks.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
@@ -178,6 +181,27 @@ TEST_F(RunDisplayTest, CuttingRunsShowTheCutBeforeTheRunEnds) {
         for (std::size_t k = 0; k < before.size(); ++k) changed += shown_at_run_end[k] != before[k];
         EXPECT_GT(changed, 200);
     }
+}
+
+// Without a program every run command and the report say so, and nothing is cut.
+TEST_F(RunCommandsTest, RunsAndReportNeedASelectedProgram) {
+    set_nc_path("");
+    report_command_links.prescan = prescan_nc_program;
+    const int commands[] = {RUN_COMMAND_REAL, RUN_COMMAND_RESULT, RUN_COMMAND_RESULT + 2,
+                            CMD_RUN_OPTIMIZE, CMD_FAST_SKIP,      CMD_FAST_RESULT,
+                            CMD_REPORT};
+    for (const int command : commands) {
+        SCOPED_TRACE(command);
+        platform::headless_state.calls.clear();
+        send_run(command);
+        EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+        EXPECT_TRUE(platform::recorded_call_starts_with(
+            "message_box KIRNEX | No NC program is selected. | "));
+        EXPECT_FALSE(platform::recorded_call_starts_with("message_box Start Code"));
+        EXPECT_EQ(batch_request.command_result, 0);
+    }
+    EXPECT_EQ(height_at(50, 50), 0.0f);
+    EXPECT_FALSE(std::filesystem::exists("verify.txt"));
 }
 
 TEST_F(RunCommandsTest, IdleRunNeedsNoWait) {
