@@ -1,9 +1,10 @@
 // The workpiece commands that define a new block (by two corners, around the work
 // origin) and report the removed volume, and the steps every workpiece and file command
 // shares: the message boxes, the refresh of the view after a new workpiece, the sounds.
-// Each dialog of these commands is a named step; until the dialogs are connected the step
-// takes the values already held (block_box, the placement and control-point settings) as
-// if the user had confirmed them, which is also what batch runs and tests rely on.
+// Each dialog of these commands is a named step that answers with the values already held
+// (block_box, the placement and control-point settings). Until the dialogs are built the
+// dispatcher refuses the two block definitions (command_awaits_dialog), so only tests
+// reach them with values they set themselves.
 #pragma once
 
 #include <string>

@@ -24,14 +24,14 @@ namespace {
 class MainWindowTest : public ShellTest {
   protected:
     // The main window as the start-up makes it, with the view's drawing resources, and a
-    // block 100 x 100 x 30 at pitch 1 defined through its command.
+    // block 100 x 100 x 30 at pitch 1 made through the load command.
     platform::WindowId make_window_with_block() {
         view_create_resources();
         platform::WindowId w = make_main_window();
         if (!w) return 0;
         block_box.min_corner = Vec3{0.0, 0.0, 0.0};
         block_box.max_corner = Vec3{100.0, 100.0, 30.0};
-        platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+        send_block_load(w);
         return w;
     }
     // How many pixels of each colour the window shows inside the view rectangle.
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, NewBlockIsPaintedIntoTheWindow) {
               view_bitmap.view_width * view_bitmap.view_height);  // only the background
     block_box.min_corner = Vec3{0.0, 0.0, 0.0};
     block_box.max_corner = Vec3{100.0, 100.0, 30.0};
-    platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+    send_block_load(w);
     ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
     // The command repaints at once: the top face, the two front walls and the background
     // around the fitted block.
