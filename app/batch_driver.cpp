@@ -25,6 +25,7 @@
 #include "definitions/settings_records.h"
 #include "nc/modal_state.h"
 #include "nc/run_state.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/message_box.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -117,10 +118,12 @@ void fail(const DriverRun& run, const Texts& message, int entries_before) {
         return;
     }
     main_window_state.exit_code = -1;  // the process exit code of a failed batch
+    const bool own_entry = run_log.stream || run_log.entries_started == entries_before;
     if (run_log.stream)
         append_run_log(text + "\n");  // the run's entry is open: the message ends it
-    else if (run_log.entries_started == entries_before)
+    else if (own_entry)
         write_run_log_entry(run.subject, text);
+    if (own_entry) write_diagnostic_line(run.subject, text.substr(3));
     end_batch();
 }
 

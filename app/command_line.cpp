@@ -18,6 +18,7 @@
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
 #include "definitions/text_syntax.h"
+#include "platform/diagnostics.h"
 #include "platform/switches.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
@@ -216,10 +217,10 @@ bool opens_as_file(const std::string& name) {
 }
 
 void refuse_shortcut(const std::string& name) {
-    std::fprintf(stderr, "%s%s\n",
-                 ui_text("Shortcut files (.lnk) cannot be used here; the argument is ignored: ",
-                         "ショートカット (.lnk) は使えません。引数を無視します: "),
-                 name.c_str());
+    write_diagnostic_line("", ui_text("Shortcut files (.lnk) cannot be used here; the argument "
+                                      "is ignored: ",
+                                      "ショートカット (.lnk) は使えません。引数を無視します: ") +
+                                  name);
 }
 
 // Takes name as the file of its kind when that kind was not given yet. Returns false for

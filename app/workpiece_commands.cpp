@@ -80,7 +80,6 @@ int workpiece_exists() {
 
 void show_work_message(platform::WindowId window, const std::string& text,
                        const std::string& caption) {
-    if (batch_mode) return;
     platform::message_box(window, text, caption,
                           platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TOPMOST);
 }

@@ -36,7 +36,8 @@ std::string removed_volume_text(double volume, int volume_unit);
 // 1 when a workpiece is held (allocated and not state 0).
 int workpiece_exists();
 
-// A topmost message box with an OK button; nothing is shown in batch mode.
+// A topmost message box with an OK button; in batch mode nothing waits and the text goes
+// to standard error.
 void show_work_message(platform::WindowId window, const std::string& text,
                        const std::string& caption);
 // A topmost yes/no question; returns 1 for yes. In batch mode no box waits: the answer is

@@ -10,6 +10,7 @@
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/run_state.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/message_box.h"
 #include "platform/shell/message_ids.h"
 #include "platform/switches.h"
@@ -154,6 +155,7 @@ int report_message(platform::WindowId window, int to_log, const std::string& bod
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "(%d) - ", nc_source.main_line);
     append_run_log(prefix + message);
+    write_diagnostic_line(body_text, prefix + message);
     return 0;
 }
 

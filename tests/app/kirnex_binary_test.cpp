@@ -4,6 +4,7 @@
 // file).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,17 +43,23 @@ class KirnexBinaryTest : public ::testing::Test {
         fs::current_path(original_);
         fs::remove_all(folder_);
     }
-    // Runs kirnex with args in the test folder; returns its exit status, -1 when it did not
-    // start or end normally.
+    // Runs kirnex with args in the test folder, its standard error written to
+    // "stderr.txt"; returns its exit status, -1 when it did not start or end normally.
     static int run_kirnex(const std::vector<std::string>& args) {
         std::vector<std::string> words{KIRNEX_BINARY};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         pid_t pid = 0;
-        if (posix_spawn(&pid, KIRNEX_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
-            return -1;
+        const int spawned =
+            posix_spawn(&pid, KIRNEX_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
         int status = 0;
         if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
@@ -141,8 +148,8 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
         const char* text;
     };
     const Case cases[] = {
-        {true, "missing.nc - The NC data does not exist."},
-        {false, "missing.nc - NCデータが存在しません"},
+        {true, "The NC data does not exist."},
+        {false, "NCデータが存在しません"},
     };
     for (const Case& c : cases) {
         fs::remove("kirnex.log");
@@ -150,9 +157,11 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
         if (c.message_file) std::ofstream("kirnex.mes").close();
         EXPECT_EQ(run_kirnex({"-X6", "missing.nc"}), 255) << c.text;
         const std::regex line(std::string("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：") +
-                              c.text + "\n");
+                              "missing.nc - " + c.text + "\n");
         const std::string log = read_bytes("kirnex.log");
         EXPECT_TRUE(std::regex_match(log, line)) << log;
+        // The same, once, as a line for the terminal or the CI log.
+        EXPECT_EQ(read_bytes("stderr.txt"), std::string("kirnex: missing.nc: ") + c.text + "\n");
     }
 }
 
