@@ -101,11 +101,16 @@ void size_view(WindowId window, platform::LParam lparam) {
     place_companions(window, true);
 }
 
+// The progress box stays over the view's top-left corner.
+void place_progress_box(WindowId window) {
+    if (platform::is_window_visible(progress_box.window)) show_progress_box(window);
+}
+
 LResult on_size(WindowId window, platform::LParam lparam) {
     if (!batch_mode) {
         measure_frame_after_size(window);
         size_view(window, lparam);
-        if (platform::is_window_visible(progress_box.window)) show_progress_box(window);
+        place_progress_box(window);
     } else if (batch_request.batch_pending) {
         arm_batch_start(window, BATCH_START_AFTER_SIZE_MS);
     }
@@ -214,7 +219,10 @@ LResult main_window_proc(WindowId window, unsigned message, platform::WParam wpa
         case WM_SIZE:
             return on_size(window, lparam);
         case WM_MOVE:
-            if (!is_iconic(window)) place_companions(window, false);
+            if (!is_iconic(window)) {
+                place_companions(window, false);
+                place_progress_box(window);
+            }
             return 0;
         case WM_COMMAND:
             return dispatch_main_command(window, wparam, lparam);
