@@ -6,6 +6,7 @@
 // number does not swallow the option after it.
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -360,11 +361,13 @@ void option_output(Scan& s) {
     r.output_file = dmf ? name : name + ".DMF";
 }
 
+// -D(: the maximum corner, then the minimum corner; corners given the other way round on
+// an axis are taken as the block they span.
 void option_block(Scan& s) {
     double v[6] = {};
     if (!read_list(s, v, 6, true)) return;
-    block_box.max_corner = Vec3{v[0], v[1], v[2]};
-    block_box.min_corner = Vec3{v[3], v[4], v[5]};
+    block_box.max_corner = Vec3{std::max(v[0], v[3]), std::max(v[1], v[4]), std::max(v[2], v[5])};
+    block_box.min_corner = Vec3{std::min(v[0], v[3]), std::min(v[1], v[4]), std::min(v[2], v[5])};
     batch_request.model_file.clear();
     batch_request.block_given = 1;
     batch_request.model_given = 1;

@@ -9,6 +9,7 @@
 // 32881 and 32882: runs (or resumes) the fast run.
 void fast_run_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 
-// 32941..32943: runs the simulation plug-in run of plug-in command - 32941.
+// 32941..32943: runs the simulation plug-in run of plug-in command - 32941; a plug-in that
+// is not loaded is reported and the command marked failed.
 void simulation_plugin_command(platform::WindowId window, platform::WParam wparam,
                                platform::LParam lparam);

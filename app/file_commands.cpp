@@ -173,6 +173,7 @@ int take_stored_workpiece_name(platform::WindowId window) {
 int load_named_model(platform::WindowId window) {
     const std::string path = work_file_paths.workpiece_path;
     if (path.empty()) {
+        if (refuse_reversed_block(window, block_box)) return BLOCK_BAD_SIZE;
         const int laid_out = lay_out_new_block();
         if (laid_out != BLOCK_LAID_OUT) {
             report_memory_over(window);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/shell/shell_types.h"
+#include "workpiece/height_grid.h"
 
 // 32787: a new block between the two corners of block_box.
 void define_work_two_points_command(platform::WindowId window, platform::WParam wparam,
@@ -32,6 +33,10 @@ void show_removed_volume(platform::WindowId window, const std::string& text);
 // The removed-volume text for volume (mm³): with volume_unit 1 (m³) the value x 1e-9 as
 // "%f (Cubic m)", else "%.3f (Cubic mm)", or the Japanese twins.
 std::string removed_volume_text(double volume, int volume_unit);
+
+// A box with a minimum not below its maximum on some axis: says which axis (caption
+// "KIRNEX2000") and returns 1; a proper block returns 0.
+int refuse_reversed_block(platform::WindowId window, const BlockBox& box);
 
 // 1 when a workpiece is held (allocated and not state 0).
 int workpiece_exists();

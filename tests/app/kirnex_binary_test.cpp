@@ -165,4 +165,72 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
     }
 }
 
+// The corners of -D( given the wrong way round still make the block they span: the first
+// three numbers are the maximum corner, but no run is made on a block upside down.
+TEST_F(KirnexBinaryTest, SwappedBlockCornersMakeTheBlockTheySpan) {
+    ASSERT_EQ(run_kirnex({"-D(0,0,0,100,100,30)", "-O", "out.DMF"}), 0);
+    const std::string dmf = read_bytes("out.DMF");
+    ASSERT_GE(dmf.size(), 160u);
+    std::int32_t nx = 0, ny = 0;
+    float top = 0.0f;
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    std::memcpy(&ny, dmf.data() + 116, sizeof ny);
+    std::memcpy(&top, dmf.data() + 156, sizeof top);
+    EXPECT_EQ(nx, 101);
+    EXPECT_EQ(ny, 101);
+    EXPECT_EQ(top, 30.0f);
+}
+
+// Batch requests that cannot do what they ask end with a failure status, one run-log line
+// and one line on standard error that says why; none of them exits 0.
+TEST_F(KirnexBinaryTest, RequestsThatCannotBeCarriedOutFail) {
+    const std::string fixtures = KIRNEX_FIXTURES;
+    std::ofstream("prog.nc") << "T1\nG00 X50 Y50 Z35\nG01 Z25 F300\nG00 Z35\nM30\n";
+    std::ofstream("part.DMF").close();
+    std::ofstream("blocker").close();     // a file where an output folder would be made
+    std::ofstream("kirnex.mes").close();  // English messages
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> args;
+        const char* says;  // on standard error
+    };
+    const std::string tools = "[Table]\nTOOL_TABLE=" + fixtures +
+                              "/run_tools.ttl\nCONTROLLER_TABLE=" + fixtures + "/run_plain.ctl\n";
+    const Case cases[] = {
+        {"flat block",
+         tools,
+         {"-D(100,100,30,0,0,30)", "-X6", "prog.nc"},
+         "The maximum and the minimum of Z value are reversed."},
+        {"flipped load",
+         tools,
+         {"-DPX", "part.DMF", "-O", "out.STL"},
+         "Loading a flipped workpiece is not available in this version."},
+        {"no simulation plug-in",
+         tools,
+         {"-D(100,100,30,0,0,0)", "-X6s1 ", "prog.nc"},
+         "The simulation plug-in 1 is not loaded."},
+        {"optimised program not written",
+         tools + "[Optimize]\nOPT-NC=YES\nTarget_OPT-NCdir=blocker/none\n",
+         {"-D(100,100,30,0,0,0)", "-X7", "prog.nc"},
+         "The optimised NC program could not be written."},
+        {"report not written",
+         tools + "[OUTPUTdata]\nTarget_VERIFYdir=blocker/none\n",
+         {"-D(100,100,30,0,0,0)", "-X6", "-VA", "prog.nc"},
+         "The verification report could not be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("kirnex.ini") << c.settings;
+        fs::remove("kirnex.log");
+        EXPECT_NE(run_kirnex(c.args), 0);
+        const std::string errors = read_bytes("stderr.txt");
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_EQ(errors.rfind("kirnex: ", 0), 0u) << errors;
+        const std::regex entry("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：.* - .*\n");
+        const std::string log = read_bytes("kirnex.log");
+        EXPECT_TRUE(std::regex_match(log, entry)) << log;
+    }
+}
+
 }  // namespace
