@@ -31,12 +31,12 @@ void exit_command(platform::WindowId window, platform::WParam, platform::LParam)
 }
 
 // Commands that may run while long work pumps messages: they only flip a switch that the
-// work reads, redraw, or open an independent window.
+// work reads, redraw, or open an independent window; Exit asks the work to stop first.
 const MenuCommand SAFE_DURING_LONG_WORK[] = {
     CMD_VERSION_INFO,   CMD_COMMAND_BAR,  CMD_HELP,       CMD_SOUND,        CMD_PATH_DURING_RUN,
     CMD_PATH_IN_RESULT, CMD_PATH_POINTS,  CMD_TOOL_PANEL, CMD_AXES_DISPLAY, CMD_PROGRESS_BAR,
     CMD_BOUNDING_BOX,   CMD_STOP_NONE,    CMD_STOP_M00,   CMD_STOP_M01,     CMD_STOP_SINGLE,
-    CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY,
+    CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY, CMD_EXIT,
 };
 
 // Commands that cannot ask the user yet: the block definitions and the tilted load.

@@ -11,9 +11,11 @@
 #include "app/pending_links.h"
 #include "app/progress_box.h"
 #include "app/pump.h"
+#include "app/run_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
+#include "nc/run_state.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -185,6 +187,8 @@ void request_main_window_close(WindowId window) {
         main_window_state.stop_request = 1;
         return;
     }
+    // A paused run ends as the stop key ends it: its logs and outputs are closed.
+    if (run_state.paused && run_state.run_mode != RUN_MODE_IDLE) abandon_run_command(window);
     platform::destroy_window(window);
 }
 
@@ -192,6 +196,7 @@ void finish_pending_close() {
     MainWindowState& s = main_window_state;
     if (!s.close_pending || pump_reentered() || s.command_depth > 0) return;
     s.close_pending = 0;
+    s.stop_request = 0;
     if (platform::is_window(s.main_window)) platform::destroy_window(s.main_window);
 }
 

@@ -74,6 +74,9 @@ void changed_region(int defer) {
 void picture_stale() {
     redraw_flags.stale = 1;
 }
+int closing() {
+    return main_window_state.stop_request;
+}
 void repaint_whole_view() {
     render_view_picture(0);
     platform::invalidate_rect(main_window(), nullptr);
@@ -112,6 +115,7 @@ void install_run_shell_hooks() {
     h.mark_picture_stale = picture_stale;
     h.repaint_view = repaint_whole_view;
     h.redraw_changed_region = changed_region;
+    h.stop_requested = closing;
 }
 
 void abandon_run_command(platform::WindowId) {

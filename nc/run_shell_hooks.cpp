@@ -118,4 +118,7 @@ void repaint_view() {
     if (h().repaint_view) h().repaint_view();
 }
 
+int stop_requested() {
+    return h().stop_requested ? h().stop_requested() : 0;
+}
 }  // namespace run_shell

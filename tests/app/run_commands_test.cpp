@@ -17,6 +17,7 @@
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
+#include "platform/shell/shell_clock.h"
 #include "tests/app/app_test_fixture.h"
 #include "view/view_state.h"
 #include "workpiece/machine_position.h"
@@ -202,6 +203,36 @@ TEST_F(RunCommandsTest, RunsAndReportNeedASelectedProgram) {
     }
     EXPECT_EQ(height_at(50, 50), 0.0f);
     EXPECT_FALSE(std::filesystem::exists("verify.txt"));
+}
+
+// A close or Exit that arrives through the run's pump stops the run at its next stamp, as
+// the stop key does, and then closes the window the usual way.
+TEST_F(RunCommandsTest, CloseDuringARunStopsItAndThenCloses) {
+    struct Request {
+        unsigned message;
+        platform::WParam wparam;
+    };
+    for (const Request request :
+         {Request{platform::WM_CLOSE, 0}, Request{platform::WM_COMMAND, CMD_EXIT}}) {
+        SCOPED_TRACE(request.message);
+        if (!platform::is_window(window_)) {
+            platform::reset_messages();
+            window_ = make_main_window();
+            ASSERT_NE(window_, 0u);
+            install_run_shell_hooks();
+        }
+        free_height_grid();
+        reset_height_grid();
+        make_block();
+        platform::advance_virtual_clock(2 * PUMP_INTERVAL_MS);  // the run's first pump takes it
+        platform::post_message(window_, request.message, request.wparam, 0);
+        send_run();
+        EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+        EXPECT_EQ(machining_run.outcome_stopped, 1);
+        EXPECT_EQ(height_at(100, 50), 0.0f);  // the run ended before the far side
+        EXPECT_FALSE(platform::is_window(window_));
+        EXPECT_TRUE(platform::message_state.quit_posted);
+    }
 }
 
 TEST_F(RunCommandsTest, IdleRunNeedsNoWait) {
