@@ -233,4 +233,28 @@ TEST_F(KirnexBinaryTest, RequestsThatCannotBeCarriedOutFail) {
     }
 }
 
+// -I appends ".INI" when the name has no suffix; the file is found whatever the case of its
+// suffix, and a settings file named explicitly that does not exist is warned about (the
+// run then goes on with the defaults). PITCH(WORK)=0.5 of the file shows that it was read:
+// the 100 mm block gets 201 nodes a side instead of 101.
+TEST_F(KirnexBinaryTest, SettingsFileNamedWithoutItsSuffix) {
+    std::ofstream("kirnex.mes").close();
+    std::ofstream("other.ini") << "[Define]\nPITCH(WORK)=0.5\n";
+    ASSERT_EQ(run_kirnex({"-Iother", "-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
+    const std::string dmf = read_bytes("out.DMF");
+    ASSERT_GE(dmf.size(), 120u);
+    std::int32_t nx = 0;
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    EXPECT_EQ(nx, 201);
+    EXPECT_EQ(read_bytes("stderr.txt"), "");
+
+    ASSERT_EQ(run_kirnex({"-Imissing", "-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
+    const std::string errors = read_bytes("stderr.txt");
+    EXPECT_NE(errors.find("kirnex: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("missing.INI"), std::string::npos) << errors;
+    // The default kirnex.ini may be missing without a word.
+    ASSERT_EQ(run_kirnex({"-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
+    EXPECT_EQ(read_bytes("stderr.txt"), "");
+}
+
 }  // namespace
