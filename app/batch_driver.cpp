@@ -24,7 +24,9 @@
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
 #include "nc/modal_state.h"
+#include "nc/optimised_nc.h"
 #include "nc/run_state.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/message_box.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -64,6 +66,15 @@ constexpr Texts SAVE_FAILED = {" - The workpiece could not be saved.",
 constexpr Texts COMMAND_FAILED = {" - The command failed.", " - コマンドが失敗しました"};
 constexpr Texts UNAVAILABLE = {" - This command is not available.",
                                " - このコマンドは使用できません"};
+constexpr Texts FLIP_UNAVAILABLE = {
+    " - Loading a flipped workpiece is not available in this version.",
+    " - このバージョンでは被切削材の反転読み込みは使用できません"};
+constexpr Texts OPT_NC_FAILED = {" - The optimised NC program could not be written.",
+                                 " - 最適化NCデータを書き込めませんでした"};
+constexpr Texts CUT_DATA_FAILED = {" - The cut data could not be written.",
+                                   " - 切削データを書き込めませんでした"};
+constexpr Texts REPORT_FAILED = {" - The verification report could not be written.",
+                                 " - 帳票を書き込めませんでした"};
 constexpr Texts RUN_NOT_RESUMED = {" - The run paused and nothing could resume it.",
                                    " - 一時停止した加工を再開できませんでした"};
 
@@ -117,10 +128,12 @@ void fail(const DriverRun& run, const Texts& message, int entries_before) {
         return;
     }
     main_window_state.exit_code = -1;  // the process exit code of a failed batch
+    const bool own_entry = run_log.stream || run_log.entries_started == entries_before;
     if (run_log.stream)
         append_run_log(text + "\n");  // the run's entry is open: the message ends it
-    else if (run_log.entries_started == entries_before)
+    else if (own_entry)
         write_run_log_entry(run.subject, text);
+    if (own_entry) write_diagnostic_line(run.subject, text.substr(3));
     end_batch();
 }
 
@@ -135,6 +148,10 @@ bool model_file_exists() {
 // failure has been handled as fail() says when the request ends by itself.
 bool load_model(const DriverRun& run, bool must_end) {
     const int before = run_log.entries_started;
+    if (batch_request.reverse_on_load) {  // -DPX, -DPY: the flipped load is not built yet
+        fail(run, FLIP_UNAVAILABLE, before);
+        return false;
+    }
     work_file_paths.workpiece_path = batch_request.model_file;
     main_window_state.file_given = 1;
     const int sent = send_command(CMD_LOAD_WORK, 0);
@@ -324,6 +341,22 @@ int wait_for_driver_run() {
     return wait_for_run_end(main_window());
 }
 
+// After run 7: the optimised NC program and the cut data that the settings ask for were
+// created; false after the failure.
+bool optimised_outputs_written(const DriverRun& run) {
+    const int before = run_log.entries_started;
+    const OptimizeSettings& s = settings.optimize;
+    if (s.opt_nc != 0 && opt_nc_output.nc_path.empty()) {
+        fail(run, OPT_NC_FAILED, before);
+        return false;
+    }
+    if (s.cut_data != 0 && opt_nc_output.cut_data_path.empty()) {
+        fail(run, CUT_DATA_FAILED, before);
+        return false;
+    }
+    return true;
+}
+
 // Runs 2 to 7 and what follows them; false when the driver has ended.
 bool run_program(const DriverRun& run) {
     BatchRequest& r = batch_request;
@@ -335,7 +368,12 @@ bool run_program(const DriverRun& run) {
         fail(run, RUN_NOT_RESUMED, before);
         return !run.ends_by_itself;
     }
-    if (r.report_variant > 0 && r.report_after_run) send_report_command(mode >= 5 ? 5 : mode);
+    if (mode == 7 && !optimised_outputs_written(run)) return false;
+    if (r.report_variant > 0 && r.report_after_run && !send_report_command(mode >= 5 ? 5 : mode) &&
+        run.ends_by_itself) {
+        fail(run, REPORT_FAILED, run_log.entries_started);
+        return false;
+    }
     if (r.output_type > 0 && !save_output(run) && run.ends_by_itself) return false;
     if (mode >= 5) {
         end_batch();
@@ -371,12 +409,14 @@ void reset_batch_driver() {
     batch_driver_state = BatchDriverState{};
 }
 
-void send_report_command(int run_mode) {
+int send_report_command(int run_mode) {
     BatchRequest& r = batch_request;
+    int written = 1;
     if (nc_modal_state.error_code == 0)
-        send_command(CMD_REPORT, run_mode >= 5 || r.quiet_tool_log ? 1 : 0);
+        written = send_command(CMD_REPORT, run_mode >= 5 || r.quiet_tool_log ? 1 : 0) == SENT_DONE;
     r.report_after_run = 0;
     r.report_variant = 0;
+    return written;
 }
 
 void run_batch_commands() {

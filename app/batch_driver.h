@@ -4,7 +4,9 @@
 // workpiece operations, conversions, and anything in batch mode). It waits for a run it
 // started to end; in batch mode a pause that nothing can resume abandons the run. It never
 // reports a failure as success: a missing or unreadable model or NC program, a command
-// that fails or is not available, an abandoned run, or a save without a workpiece leaves
+// that fails or is not available, an abandoned run, a run 7 without its optimised NC
+// program, a report that cannot be written, a flipped load (not built yet), or a save
+// without a workpiece leaves
 // one whole run-log entry and ends the program with a non-zero exit code.
 #pragma once
 
@@ -23,5 +25,6 @@ void run_batch_commands();
 
 // When the NC interpreter reports no error, sends the report command 32773 with parameter
 // 1 (write the report without opening it) for run_mode 5 or more or with quiet_tool_log,
-// else 0; then clears report_after_run and report_variant.
-void send_report_command(int run_mode);
+// else 0; then clears report_after_run and report_variant. Returns 0 when the report was
+// asked for and not written, else 1.
+int send_report_command(int run_mode);

@@ -6,6 +6,7 @@
 // number does not swallow the option after it.
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,9 @@
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
 #include "definitions/text_syntax.h"
+#include "platform/diagnostics.h"
 #include "platform/switches.h"
+#include "platform/system.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/model_rotation.h"
@@ -216,10 +219,10 @@ bool opens_as_file(const std::string& name) {
 }
 
 void refuse_shortcut(const std::string& name) {
-    std::fprintf(stderr, "%s%s\n",
-                 ui_text("Shortcut files (.lnk) cannot be used here; the argument is ignored: ",
-                         "ショートカット (.lnk) は使えません。引数を無視します: "),
-                 name.c_str());
+    write_diagnostic_line("", ui_text("Shortcut files (.lnk) cannot be used here; the argument "
+                                      "is ignored: ",
+                                      "ショートカット (.lnk) は使えません。引数を無視します: ") +
+                                  name);
 }
 
 // Takes name as the file of its kind when that kind was not given yet. Returns false for
@@ -297,6 +300,38 @@ void take_bare_argument(Scan& s) {
 
 // ---- options ----
 
+// The spelling of name + suffix that exists in folder, the appended suffix compared
+// without case (a file written as "other.ini" for "-Iother"); "" when none does.
+std::string suffix_variant_in(const std::filesystem::path& folder, const std::string& file,
+                              const std::string& suffix) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder / (file + suffix), error)) return file + suffix;
+    std::string found;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() == file.size() + suffix.size() &&
+            entry.compare(0, file.size(), file) == 0 && ends_with_ci(entry, suffix) &&
+            it->is_regular_file(error) && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found;
+}
+
+// name with the suffix appended, spelt as the file that exists: in the name's own folder,
+// and for a bare name also in the program folder, where the settings reader looks next.
+std::string with_existing_suffix(const std::string& name, const char* suffix) {
+    if (ends_with_ci(name, suffix)) return name;
+    const std::filesystem::path path(to_slash_path(name));
+    const std::string file = path.filename().string();
+    const bool bare = !path.has_parent_path();
+    const std::filesystem::path folder = bare ? std::filesystem::path(".") : path.parent_path();
+    std::string spelt = suffix_variant_in(folder, file, suffix);
+    if (spelt.empty() && bare) spelt = suffix_variant_in(platform::program_folder(), file, suffix);
+    if (spelt.empty()) return name + suffix;
+    return bare ? spelt : (path.parent_path() / spelt).string();
+}
+
 void option_settings_file(Scan& s) {
     BatchRequest& r = batch_request;
     if (upper_at(s, s.pos) == 'C' && at(s, s.pos + 1) == ' ') {
@@ -304,7 +339,11 @@ void option_settings_file(Scan& s) {
         if (take_named_file(s, r.colour_file, ".CTC")) r.colour_file_given = 1;
         return;
     }
-    if (take_named_file(s, r.settings_file, ".INI")) r.settings_file_given = 1;
+    skip_spaces(s);
+    std::string name;
+    if (!read_name(s, name) || name.empty()) return;
+    r.settings_file = with_existing_suffix(name, ".INI");
+    r.settings_file_given = 1;
 }
 
 void option_tool_file(Scan& s) {
@@ -359,11 +398,13 @@ void option_output(Scan& s) {
     r.output_file = dmf ? name : name + ".DMF";
 }
 
+// -D(: the maximum corner, then the minimum corner; corners given the other way round on
+// an axis are taken as the block they span.
 void option_block(Scan& s) {
     double v[6] = {};
     if (!read_list(s, v, 6, true)) return;
-    block_box.max_corner = Vec3{v[0], v[1], v[2]};
-    block_box.min_corner = Vec3{v[3], v[4], v[5]};
+    block_box.max_corner = Vec3{std::max(v[0], v[3]), std::max(v[1], v[4]), std::max(v[2], v[5])};
+    block_box.min_corner = Vec3{std::min(v[0], v[3]), std::min(v[1], v[4]), std::min(v[2], v[5])};
     batch_request.model_file.clear();
     batch_request.block_given = 1;
     batch_request.model_given = 1;

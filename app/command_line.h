@@ -4,7 +4,9 @@
 // difference-painting keys of define_settings, the window place of settings.save).
 // Options start with "-"; "/" starts one too, but only where the argument holds no further
 // "/", so "/data/part.nc" is always a file name. Nothing is reported while parsing except
-// a refused shortcut: a missing file is found missing by the command that uses it.
+// a refused shortcut: a missing file is found missing by the command that uses it. The
+// ".INI" that -I appends takes the spelling of an existing file whose suffix differs only
+// in case ("-Iother" finds "other.ini").
 #pragma once
 
 #include <string>

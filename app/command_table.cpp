@@ -15,6 +15,7 @@
 #include "app/workpiece_commands.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
+#include "platform/switches.h"
 
 CommandDispatchState command_dispatch_state;
 
@@ -30,13 +31,31 @@ void exit_command(platform::WindowId window, platform::WParam, platform::LParam)
 }
 
 // Commands that may run while long work pumps messages: they only flip a switch that the
-// work reads, redraw, or open an independent window.
+// work reads, redraw, or open an independent window; Exit asks the work to stop first.
 const MenuCommand SAFE_DURING_LONG_WORK[] = {
     CMD_VERSION_INFO,   CMD_COMMAND_BAR,  CMD_HELP,       CMD_SOUND,        CMD_PATH_DURING_RUN,
     CMD_PATH_IN_RESULT, CMD_PATH_POINTS,  CMD_TOOL_PANEL, CMD_AXES_DISPLAY, CMD_PROGRESS_BAR,
     CMD_BOUNDING_BOX,   CMD_STOP_NONE,    CMD_STOP_M00,   CMD_STOP_M01,     CMD_STOP_SINGLE,
-    CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY,
+    CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY, CMD_EXIT,
 };
+
+// Commands that cannot ask the user yet: the block definitions and the tilted load.
+const MenuCommand AWAITING_DIALOG[] = {
+    CMD_DEFINE_WORK_2POINTS,
+    CMD_LOAD_WORK_ROTARY,
+    CMD_DEFINE_WORK_ORIGIN,
+};
+
+void refuse_awaiting_dialog(platform::WindowId window, MenuCommand id) {
+    CommandDispatchState& d = command_dispatch_state;
+    d.last_command = id;
+    d.last_row = find_command_row(id);
+    d.last_not_connected = 1;
+    show_work_message(window,
+                      ui_text("This command is not available in this version.",
+                              "このバージョンではこのコマンドは使用できません"),
+                      "KIRNEX");
+}
 
 }  // namespace
 
@@ -171,6 +190,13 @@ const CommandRow* find_command_row(MenuCommand id) {
     return (row != end && row->id == id) ? row : nullptr;
 }
 
+int command_awaits_dialog(MenuCommand id) {
+    for (MenuCommand waiting : AWAITING_DIALOG) {
+        if (waiting == id) return 1;
+    }
+    return 0;
+}
+
 int command_allowed_during_long_work(MenuCommand id) {
     for (MenuCommand safe : SAFE_DURING_LONG_WORK) {
         if (safe == id) return 1;
@@ -190,6 +216,10 @@ platform::LResult dispatch_main_command(platform::WindowId window, platform::WPa
     if (pump_reentered() && !command_allowed_during_long_work(id)) {
         d.last_refused = id;
         ++d.refused_count;
+        return 0;
+    }
+    if (command_awaits_dialog(id)) {
+        refuse_awaiting_dialog(window, id);
         return 0;
     }
     d.last_command = id;

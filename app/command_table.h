@@ -7,6 +7,8 @@
 // pump is refused unless it is on the short list of commands that are safe inside long
 // work (stop-mode switches, display toggles, sound, version, help). Stopping and holding
 // a run are keys that the run polls itself, so they never depend on the dispatcher.
+// Commands whose dialog is not built yet are refused with a message (their menu items
+// stay grey), so none of them acts on values the user never confirmed.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +45,9 @@ void reset_command_dispatch();
 
 // The row of the id, or null.
 const CommandRow* find_command_row(MenuCommand id);
+
+// 1 when the command's dialog is not built yet: it is greyed and refused.
+int command_awaits_dialog(MenuCommand id);
 
 // 1 when the command may run while long work pumps messages.
 int command_allowed_during_long_work(MenuCommand id);

@@ -77,10 +77,13 @@ const std::string* first_with(const std::vector<std::string>& names, const char*
     return nullptr;
 }
 
+// The name is stored for this one command: whether it took the name, failed or has no
+// handler, the next command asks for its own file again.
 void send_command(platform::WindowId window, MenuCommand id) {
     main_window_state.file_given = 1;
     platform::send_message(window, platform::WM_COMMAND,
                            platform::make_wparam(static_cast<unsigned>(id), 0), 0);
+    main_window_state.file_given = 0;
 }
 
 void drop_colour_file(platform::WindowId window, const std::string& name) {

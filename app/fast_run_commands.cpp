@@ -1,13 +1,21 @@
 // The fast-run and plug-in run commands; see fast_run_commands.h.
 #include "app/fast_run_commands.h"
 
+#include <cstdio>
+
 #include "app/main_window_state.h"
+#include "app/menu_command.h"
+#include "app/nc_select_command.h"
 #include "app/run_commands.h"
+#include "app/workpiece_commands.h"
+#include "definitions/batch_request.h"
+#include "definitions/plugin_table.h"
 #include "nc/fast_run.h"
 #include "nc/machining_run.h"
 #include "nc/plugin_run.h"
 #include "nc/run_state.h"
 #include "platform/shell/message_ids.h"
+#include "platform/switches.h"
 
 namespace {
 
@@ -19,12 +27,25 @@ void take_run_outcome() {
 }  // namespace
 
 void fast_run_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
+    if (refuse_without_program(window)) return;
     run_fast_machining(window, platform::lo_word(wparam));
     take_run_outcome();
 }
 
 void simulation_plugin_command(platform::WindowId window, platform::WParam wparam,
                                platform::LParam) {
+    if (refuse_without_program(window)) return;
+    const int index = static_cast<int>(platform::lo_word(wparam)) - CMD_SIM_PLUGIN_1;
+    if (index >= plugin_table.simulator_count || !plugin_table.simulator_modules[index]) {
+        char text[80];
+        std::snprintf(text, sizeof text,
+                      ui_text("The simulation plug-in %d is not loaded.",
+                              "シミュレーションプラグイン%dが読み込まれていません"),
+                      index + 1);
+        show_work_message(window, text, "KIRNEX");
+        batch_request.command_result = 0;
+        return;
+    }
     run_simulation_plugin(window, platform::lo_word(wparam));
     take_run_outcome();
 }

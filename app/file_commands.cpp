@@ -24,6 +24,7 @@
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "nc/modal_state.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
 #include "platform/switches.h"
@@ -81,6 +82,8 @@ void report_missing_workpiece(platform::WindowId window, const std::string& name
     if (r.run_mode >= 5 || operation_pending()) {
         write_run_log_entry(
             name, ui_text(" - The Work data does not exist.", " - 被切削材データが存在しません"));
+        write_diagnostic_line(
+            name, ui_text("The Work data does not exist.", "被切削材データが存在しません"));
     } else {
         show_work_message(
             window, ui_text("The Work data does not exist.", "被切削材データが存在しません"), name);
@@ -170,6 +173,7 @@ int take_stored_workpiece_name(platform::WindowId window) {
 int load_named_model(platform::WindowId window) {
     const std::string path = work_file_paths.workpiece_path;
     if (path.empty()) {
+        if (refuse_reversed_block(window, block_box)) return BLOCK_BAD_SIZE;
         const int laid_out = lay_out_new_block();
         if (laid_out != BLOCK_LAID_OUT) {
             report_memory_over(window);

@@ -11,9 +11,11 @@
 #include "app/pending_links.h"
 #include "app/progress_box.h"
 #include "app/pump.h"
+#include "app/run_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
+#include "nc/run_state.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -101,11 +103,16 @@ void size_view(WindowId window, platform::LParam lparam) {
     place_companions(window, true);
 }
 
+// The progress box stays over the view's top-left corner.
+void place_progress_box(WindowId window) {
+    if (platform::is_window_visible(progress_box.window)) show_progress_box(window);
+}
+
 LResult on_size(WindowId window, platform::LParam lparam) {
     if (!batch_mode) {
         measure_frame_after_size(window);
         size_view(window, lparam);
-        if (platform::is_window_visible(progress_box.window)) show_progress_box(window);
+        place_progress_box(window);
     } else if (batch_request.batch_pending) {
         arm_batch_start(window, BATCH_START_AFTER_SIZE_MS);
     }
@@ -180,6 +187,8 @@ void request_main_window_close(WindowId window) {
         main_window_state.stop_request = 1;
         return;
     }
+    // A paused run ends as the stop key ends it: its logs and outputs are closed.
+    if (run_state.paused && run_state.run_mode != RUN_MODE_IDLE) abandon_run_command(window);
     platform::destroy_window(window);
 }
 
@@ -187,6 +196,7 @@ void finish_pending_close() {
     MainWindowState& s = main_window_state;
     if (!s.close_pending || pump_reentered() || s.command_depth > 0) return;
     s.close_pending = 0;
+    s.stop_request = 0;
     if (platform::is_window(s.main_window)) platform::destroy_window(s.main_window);
 }
 
@@ -214,7 +224,10 @@ LResult main_window_proc(WindowId window, unsigned message, platform::WParam wpa
         case WM_SIZE:
             return on_size(window, lparam);
         case WM_MOVE:
-            if (!is_iconic(window)) place_companions(window, false);
+            if (!is_iconic(window)) {
+                place_companions(window, false);
+                place_progress_box(window);
+            }
             return 0;
         case WM_COMMAND:
             return dispatch_main_command(window, wparam, lparam);

@@ -12,8 +12,10 @@
 platform::LResult main_window_proc(platform::WindowId window, unsigned message,
                                    platform::WParam wparam, platform::LParam lparam);
 
-// Destroys the main window now, or, while long work is running (a message handed out by
-// the pump), asks the work to stop and closes after the outermost command has returned.
+// Destroys the main window now (a paused run is ended first, as the stop key ends it), or,
+// while long work is running (a message handed out by the pump), asks the work to stop at
+// its next check (a run at its next stamp) and closes after the outermost command has
+// returned. Either way the window's destruction writes the settings as at any exit.
 void request_main_window_close(platform::WindowId window);
 
 // Carries out a close that was asked for during long work, once no command is running.

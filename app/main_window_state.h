@@ -110,7 +110,8 @@ struct MainWindowState {
     // Busy guard: a close that arrives while a long operation pumps messages is turned
     // into a stop request and carried out once the outermost command has returned.
     int close_pending = 0;
-    int stop_request = 0;   // long loops stop at their next check when this is set
+    int stop_request = 0;   // long loops stop at their next check when this is set (the
+                            // run through run_shell::stop_requested)
     int command_depth = 0;  // command handlers running (nested sends included)
 };
 

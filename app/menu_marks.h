@@ -7,14 +7,16 @@
 
 #include "platform/shell/shell_types.h"
 
-// Sets every mark that depends on settings, and the run's pause-on-check flag.
+// Sets every mark that depends on settings, and the run's pause-on-check flag; greys the
+// commands that wait for their dialog.
 void update_menu_marks(platform::MenuId menu);
 
 // Greys what must not run while a run is paused: NC selection and report, the workpiece
 // loads, definitions and edits (with the model-modification plug-ins), the tool radius
 // offsets and the whole setting-files menu; then redraws the menu bar.
 void disable_menus_during_run(platform::WindowId window, platform::MenuId menu);
-// Enables the same items again (a model-modification plug-in only when it can modify).
+// Enables the same items again (a model-modification plug-in only when it can modify, a
+// command that waits for its dialog never).
 void enable_menus_after_run(platform::WindowId window, platform::MenuId menu);
 
 // Enables the commands that need a workpiece, by the current colour mode, retention level

@@ -28,6 +28,7 @@
 #include "nc/run_messages.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -58,6 +59,8 @@ void fail_missing_program(platform::WindowId window, const std::string& name, bo
         if (r.run_mode >= 5 || r.report_variant >= 5) {
             write_run_log_entry(
                 name, ui_text(" - The NC data does not exist.", " - NCデータが存在しません"));
+            write_diagnostic_line(name,
+                                  ui_text("The NC data does not exist.", "NCデータが存在しません"));
             request_main_window_close(window);
         } else {
             show_work_message(
@@ -199,6 +202,14 @@ int define_work_from_program(platform::WindowId window) {
     play_work_sound("workset.wav");
     refresh_marks_and_title(window);
     set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
+    return 1;
+}
+
+int refuse_without_program(platform::WindowId window) {
+    if (!nc_source.nc_path.empty()) return 0;
+    show_work_message(window, ui_text("No NC program is selected.", "NCデータが選択されていません"),
+                      "KIRNEX");
+    batch_request.command_result = 0;
     return 1;
 }
 

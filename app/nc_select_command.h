@@ -35,5 +35,9 @@ int run_data_check_prescan();
 // gave no extents, left an NC error, or the grid could not be made (reported).
 int define_work_from_program(platform::WindowId window);
 
+// The run and report commands without a selected program: says that none is selected
+// and marks the command failed for the batch driver; returns 1 then, else 0.
+int refuse_without_program(platform::WindowId window);
+
 // 32771 and 32772.
 void select_nc_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);

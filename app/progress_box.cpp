@@ -12,6 +12,7 @@
 #include "definitions/plugin_table.h"
 #include "definitions/subprogram_index.h"
 #include "nc/reader_plugin.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/backend.h"
 #include "platform/shell/dialogs.h"
 #include "platform/shell/message_ids.h"
@@ -72,6 +73,7 @@ void write_title(int value) {
     char text[64];
     std::snprintf(text, sizeof text, ":%5.1f%c", value * 0.1, '%');
     platform::set_window_text(progress_box.window, progress_box.caption + text);
+    write_status_line(progress_box.caption + text);  // the same on a terminal
 }
 
 void set_percent_text(platform::WindowId dialog, int value) {
@@ -216,7 +218,10 @@ void show_progress_box(platform::WindowId parent) {
 }
 
 void close_progress_box() {
-    if (batch_mode) return;
+    if (batch_mode) {
+        end_status_line();
+        return;
+    }
     if (platform::find_dialog(progress_box.window)) platform::destroy_window(progress_box.window);
     progress_box.window = 0;
 }

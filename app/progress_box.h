@@ -3,7 +3,8 @@
 // at its own pace; the display changes only when the per-mille value rises. Outside batch
 // mode it is a small modeless dialog over the top-left corner of the view; in batch mode
 // the same calls write "caption: nn.n%" into the main window's title, at most about every
-// 0.7 s. The box only displays: the work polls the stop key itself.
+// 0.7 s, and, when standard error is a terminal, as one status line rewritten in place
+// there. The box only displays: the work polls the stop key itself.
 #pragma once
 
 #include <atomic>
@@ -57,7 +58,8 @@ int nc_source_has_progress_box();
 
 // Places the box again at the view's top-left corner and shows it.
 void show_progress_box(platform::WindowId parent);
-// Destroys the box (nothing in batch mode: the title keeps its last text).
+// Destroys the box (in batch mode the title keeps its last text; a status line on the
+// terminal is ended).
 void close_progress_box();
 // close_progress_box when the NC source has a box.
 void close_progress_box_checked();

@@ -3,6 +3,7 @@
 #include "app/report_command.h"
 
 #include "app/main_window_state.h"
+#include "app/nc_select_command.h"
 #include "app/pending_links.h"
 #include "definitions/batch_request.h"
 #include "definitions/run_log.h"
@@ -55,6 +56,7 @@ void reset_report_command_links() {
 }
 
 void report_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
+    if (refuse_without_program(window)) return;
     set_cursor(CURSOR_WAIT);
     program_statistics.prescan_kind = 1;
     const bool scanned = report_command_links.prescan != nullptr;

@@ -3,6 +3,7 @@
 // before the scan and write the verification report. An NC error is shown, or in a batch
 // run that logs (run mode 4 and above, or report variant 5 and above) written to the run
 // log as one entry headed by the NC path. lParam not 0: the report is not opened.
+// Without a selected program the command says so and scans nothing.
 // The pre-scan is reached through ReportCommandLinks, which the start-up fills with
 // prescan_nc_program; the NC error is reported with report_nc_error.
 #pragma once

@@ -5,6 +5,7 @@
 #include "app/main_title.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
+#include "app/nc_select_command.h"
 #include "app/pending_links.h"
 #include "app/progress_box.h"
 #include "app/pump.h"
@@ -73,6 +74,9 @@ void changed_region(int defer) {
 void picture_stale() {
     redraw_flags.stale = 1;
 }
+int closing() {
+    return main_window_state.stop_request;
+}
 void repaint_whole_view() {
     render_view_picture(0);
     platform::invalidate_rect(main_window(), nullptr);
@@ -86,6 +90,7 @@ void reset_run_commands() {
 }
 
 void run_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
+    if (refuse_without_program(window)) return;
     run_machining(window, platform::lo_word(wparam));
     take_run_outcome();
 }
@@ -110,6 +115,7 @@ void install_run_shell_hooks() {
     h.mark_picture_stale = picture_stale;
     h.repaint_view = repaint_whole_view;
     h.redraw_changed_region = changed_region;
+    h.stop_requested = closing;
 }
 
 void abandon_run_command(platform::WindowId) {

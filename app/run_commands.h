@@ -17,7 +17,7 @@ extern RunCommandState run_command_state;
 void reset_run_commands();
 
 // 32774..32778 and 32831: runs (or resumes) the machining run, then takes over its exit
-// code request into the program's exit code.
+// code request into the program's exit code. Without a selected program it says so.
 void run_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 
 // Fills run_shell_hooks with the shell's and the view's functions (start-up, after the

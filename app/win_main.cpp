@@ -1,6 +1,10 @@
 // Start-up, message loop and shut-down of the program.
 #include "app/win_main.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
@@ -27,6 +31,7 @@
 #include "nc/modal_state.h"
 #include "nc/program_prescan.h"
 #include "nc/run_hooks.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -63,8 +68,21 @@ void set_up_wheel() {
     s.wheel_scroll_lines = DEFAULT_WHEEL_SCROLL_LINES;
 }
 
+// A settings file that the command line named and that is not there is worth a warning:
+// every key then takes its default. The default kirnex.ini may be missing in silence.
+void warn_missing_settings_file() {
+    if (!batch_request.settings_file_given) return;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(settings.location.settings_path, error)) return;
+    const std::string& name = batch_request.settings_file;
+    write_diagnostic_line(
+        "", english_ui ? "The settings file " + name + " does not exist; the defaults are used."
+                       : "設定ファイル " + name + " がありません。既定値を使います。");
+}
+
 void read_set_up_files() {
     read_settings();
+    warn_missing_settings_file();
     read_ttl_file();
     read_ctl_file();
     apply_controller_reading();

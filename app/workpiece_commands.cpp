@@ -74,13 +74,20 @@ void finish_defined_block(platform::WindowId window) {
 
 }  // namespace
 
+int refuse_reversed_block(platform::WindowId window, const BlockBox& box) {
+    const int axis = reversed_block_axis(box);
+    if (axis == 0) return 0;
+    const TextPair& t = REVERSED_AXIS[axis - 1];
+    show_work_message(window, ui_text(t.english, t.japanese), BLOCK_CAPTION);
+    return 1;
+}
+
 int workpiece_exists() {
     return height_grid.allocated && height_grid.state != MODEL_STATE_NONE ? 1 : 0;
 }
 
 void show_work_message(platform::WindowId window, const std::string& text,
                        const std::string& caption) {
-    if (batch_mode) return;
     platform::message_box(window, text, caption,
                           platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TOPMOST);
 }
@@ -145,13 +152,7 @@ std::string removed_volume_text(double volume, int volume_unit) {
 }
 
 void define_work_two_points_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    if (!ask_two_point_block(window)) return;
-    const int axis = reversed_block_axis(block_box);
-    if (axis != 0) {
-        const TextPair& t = REVERSED_AXIS[axis - 1];
-        show_work_message(window, ui_text(t.english, t.japanese), BLOCK_CAPTION);
-        return;
-    }
+    if (!ask_two_point_block(window) || refuse_reversed_block(window, block_box)) return;
     if (!make_defined_block(window)) return;
     reset_work_offset();
     finish_defined_block(window);
@@ -162,11 +163,7 @@ void define_work_by_origin_command(platform::WindowId window, platform::WParam, 
     if (!ask_block_by_origin(window)) return;
     const BlockBox box =
         block_around_work_origin(settings.dmf.placement, machine_position.work_offset);
-    if (reversed_block_axis(box) != 0) {
-        const TextPair& t = REVERSED_AXIS[reversed_block_axis(box) - 1];
-        show_work_message(window, ui_text(t.english, t.japanese), BLOCK_CAPTION);
-        return;
-    }
+    if (refuse_reversed_block(window, box)) return;
     block_box = box;
     if (!make_defined_block(window)) return;
     finish_defined_block(window);

@@ -1,14 +1,16 @@
 // The workpiece commands that define a new block (by two corners, around the work
 // origin) and report the removed volume, and the steps every workpiece and file command
 // shares: the message boxes, the refresh of the view after a new workpiece, the sounds.
-// Each dialog of these commands is a named step; until the dialogs are connected the step
-// takes the values already held (block_box, the placement and control-point settings) as
-// if the user had confirmed them, which is also what batch runs and tests rely on.
+// Each dialog of these commands is a named step that answers with the values already held
+// (block_box, the placement and control-point settings). Until the dialogs are built the
+// dispatcher refuses the two block definitions (command_awaits_dialog), so only tests
+// reach them with values they set themselves.
 #pragma once
 
 #include <string>
 
 #include "platform/shell/shell_types.h"
+#include "workpiece/height_grid.h"
 
 // 32787: a new block between the two corners of block_box.
 void define_work_two_points_command(platform::WindowId window, platform::WParam wparam,
@@ -32,10 +34,15 @@ void show_removed_volume(platform::WindowId window, const std::string& text);
 // "%f (Cubic m)", else "%.3f (Cubic mm)", or the Japanese twins.
 std::string removed_volume_text(double volume, int volume_unit);
 
+// A box with a minimum not below its maximum on some axis: says which axis (caption
+// "KIRNEX2000") and returns 1; a proper block returns 0.
+int refuse_reversed_block(platform::WindowId window, const BlockBox& box);
+
 // 1 when a workpiece is held (allocated and not state 0).
 int workpiece_exists();
 
-// A topmost message box with an OK button; nothing is shown in batch mode.
+// A topmost message box with an OK button; in batch mode nothing waits and the text goes
+// to standard error.
 void show_work_message(platform::WindowId window, const std::string& text,
                        const std::string& caption);
 // A topmost yes/no question; returns 1 for yes. In batch mode no box waits: the answer is

@@ -1,6 +1,6 @@
 // Messages of the definition readers to the user. Every text is an English/Japanese pair;
-// the interface language picks one. Until the shell's message box exists the text goes to
-// the standard error stream, one line per message.
+// the interface language picks one. The text goes to the standard error stream as one
+// diagnostic line per message (platform/diagnostics.h).
 #pragma once
 
 #include <string>

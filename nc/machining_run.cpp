@@ -367,8 +367,9 @@ int block_moves_pending() {
 }
 
 int stop_key_ends_run() {
-    if (!platform::key_is_down(define_settings.stop_key) || sync_mode() != SYNC_MODE_NONE ||
-        !main_window_in_front()) {
+    const bool closing = run_shell::stop_requested() != 0;
+    if (!closing && (!platform::key_is_down(define_settings.stop_key) ||
+                     sync_mode() != SYNC_MODE_NONE || !main_window_in_front())) {
         return 0;
     }
     run_shell::stop_sounds();

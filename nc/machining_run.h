@@ -48,8 +48,9 @@ int run_machining(platform::WindowId window, int command);
 // return's second phase, the pending end of the program).
 int block_moves_pending();
 
-// The stop key ends the run: held, no synchronisation, the main window in front. Sets
-// stopped and, in a batch run that asks for exit codes, the exit-code request; returns 1.
+// The stop key ends the run: held, no synchronisation, the main window in front; a close
+// of the main window (run_shell::stop_requested) ends it the same way. Sets stopped and,
+// in a batch run that asks for exit codes, the exit-code request; returns 1.
 int stop_key_ends_run();
 
 // Outside batch mode the main window takes the focus.

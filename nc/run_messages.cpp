@@ -11,6 +11,7 @@
 #include "nc/nc_source.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_stack.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/message_box.h"
 #include "platform/shell/message_ids.h"
 #include "platform/switches.h"
@@ -162,6 +163,7 @@ int report_message(platform::WindowId window, int to_log, const std::string& bod
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "(%d) - ", nc_source.main_line);
     append_run_log(prefix + message);
+    write_diagnostic_line(body_text, prefix + message);
     return 0;
 }
 
@@ -180,11 +182,11 @@ void report_nc_warning(const std::string& message_en, const std::string& message
     std::snprintf(prefix, sizeof prefix, "(%d) - ", nc_source.main_line);
     const std::string line = prefix + (english_ui ? en : jp);
     if (run_state.run_log_active) {
-        report_message(0, 1, nc_source.nc_path, en, jp);
-    } else {
-        write_run_log_entry(nc_source.nc_path, line);
+        report_message(0, 1, nc_source.nc_path, en, jp);  // also its diagnostic line
+        return;
     }
-    if (batch_mode) std::fprintf(stderr, "%s%s\n", nc_source.nc_path.c_str(), line.c_str());
+    write_run_log_entry(nc_source.nc_path, line);
+    if (batch_mode) write_diagnostic_line(nc_source.nc_path, line);
 }
 
 void report_nc_error(platform::WindowId window, int to_log, const std::string& body_text,

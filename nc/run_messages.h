@@ -23,7 +23,8 @@ void reset_run_messages();
 // Shows one message: to_log 0 a topmost OK box owned by window with body_text as its text
 // and the message of the interface language as its caption, returning the box's answer;
 // to_log 1 appends "(%d) - " (the main program's NC line) and the message to the run log
-// (nothing when no log is open) and returns 0.
+// (nothing when no log is open), writes the same as a diagnostic line under body_text on
+// standard error, and returns 0.
 int report_message(platform::WindowId window, int to_log, const std::string& body_text,
                    const std::string& message_en, const std::string& message_jp);
 

@@ -96,7 +96,8 @@ void draw_move_path(int pens) {
     if (h().draw_move_path) h().draw_move_path(pens);
 }
 void redraw_changed_region(int defer) {
-    if (h().redraw_changed_region) h().redraw_changed_region(defer);
+    // A deferred copy is left to the tool redraw; without one the region is copied now.
+    if (h().redraw_changed_region) h().redraw_changed_region(defer && h().redraw_tool ? 1 : 0);
 }
 void redraw_tool(const double position[3]) {
     if (h().redraw_tool) h().redraw_tool(position);
@@ -117,4 +118,7 @@ void repaint_view() {
     if (h().repaint_view) h().repaint_view();
 }
 
+int stop_requested() {
+    return h().stop_requested ? h().stop_requested() : 0;
+}
 }  // namespace run_shell

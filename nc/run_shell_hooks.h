@@ -63,6 +63,8 @@ struct RunShellHooks {
     void (*project_grid_nodes)() = nullptr;
     void (*mark_picture_stale)() = nullptr;  // the next paint renders in full
     void (*repaint_view)() = nullptr;        // render the height map and copy it to the window
+    int (*stop_requested)() = nullptr;       // 1: the window is closing, end the run as the
+                                             // stop key does
 };
 
 extern RunShellHooks run_shell_hooks;
@@ -71,7 +73,8 @@ extern RunShellHooks run_shell_hooks;
 void reset_run_shell_hooks();
 
 // Guarded callers: each does nothing while its entry is empty. The sound callers also
-// do nothing while [Define] SOUND is off.
+// do nothing while [Define] SOUND is off. redraw_changed_region defers the copy to the
+// window only while a tool redraw is there to make it.
 namespace run_shell {
 void pump_messages();
 void open_progress_box(const char* caption_jp, const char* caption_en);
@@ -106,4 +109,5 @@ void draw_axis_triad();
 void project_grid_nodes();
 void mark_picture_stale();
 void repaint_view();
+int stop_requested();  // 0 while its entry is empty
 }  // namespace run_shell

@@ -169,8 +169,10 @@ void hook_window_destroyed(WindowRecord& w) {
     KxFrame* f = frame_of(w);
     w.native = nullptr;
     if (!f) return;
-    f->hide();
-    f->deleteLater();
+    // Deleted at once: the shell runs its own loop, so a deferred delete would wait for an
+    // event loop that long work never returns to. Qt's handlers only post messages, so no
+    // handler of this frame is running here.
+    delete f;
 }
 
 void hook_title(WindowRecord& w) {

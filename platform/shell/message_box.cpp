@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/diagnostics.h"
 #include "platform/shell/backend.h"
 #include "platform/shell/headless.h"
 #include "platform/shell/message_ids.h"
@@ -34,6 +35,7 @@ int message_box(WindowId owner, const std::string& text, const std::string& capt
     char flags[16];
     std::snprintf(flags, sizeof flags, "%08X", style);
     record_call("message_box " + caption + " | " + text + " | " + flags);
+    if (batch_mode) write_diagnostic_line(caption, text);
     if (!headless_state.message_box_answers.empty()) {
         int answer = headless_state.message_box_answers.front();
         headless_state.message_box_answers.pop_front();

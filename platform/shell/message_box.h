@@ -1,7 +1,8 @@
 // Message boxes: a text, a caption and a style (buttons, icon, default button, topmost:
 // message_ids.h MB_). The answer is the id of the button pressed. In batch mode, and on
 // the headless backend, no box is shown and nothing waits: the box is recorded and answered
-// by the next scripted answer, else by its default button.
+// by the next scripted answer, else by its default button. In batch mode its caption and
+// text are also written as a diagnostic line on standard error.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "app/command_table.h"
 #include "app/file_commands.h"
 #include "app/main_window_state.h"
+#include "app/menu_command.h"
 #include "app/message_file.h"
 #include "app/nc_select_command.h"
 #include "app/os_info.h"
@@ -37,13 +38,15 @@
 #include "definitions/settings_records.h"
 #include "definitions/shading_light.h"
 #include "definitions/subprogram_index.h"
-#include "nc/modal_state.h"
 #include "nc/machining_run.h"
+#include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "platform/shell/headless.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "platform/system.h"
@@ -126,6 +129,16 @@ class ShellTest : public ::testing::Test {
         register_main_class(0);
         if (!create_main_window(0, platform::SW_SHOWNORMAL)) return 0;
         return main_window_state.main_window;
+    }
+    // A block between the corners of block_box made through the load command, as the
+    // command line's block comes in.
+    static void send_block_load(platform::WindowId window) {
+        batch_request.model_given = 1;
+        batch_request.block_given = 1;
+        work_file_paths.workpiece_path.clear();
+        platform::send_message(window, platform::WM_COMMAND, CMD_LOAD_WORK, 0);
+        batch_request.model_given = 0;
+        batch_request.block_given = 0;
     }
     std::filesystem::path folder_;
     std::filesystem::path original_folder_;

@@ -26,6 +26,7 @@
 #include "definitions/settings_records.h"
 #include "nc/machining_run.h"
 #include "nc/modal_state.h"
+#include "nc/optimised_nc.h"
 #include "nc/run_state.h"
 #include "platform/shell/headless.h"
 #include "platform/shell/message_ids.h"
@@ -156,6 +157,7 @@ class BatchDriverTest : public ::testing::Test {
         reset_run_state();
         reset_machining_run();
         reset_run_commands();
+        reset_opt_nc_output();
         run_log.local_time = fixed_clock;
         nc_modal_state.error_code = 0;
         height_grid.allocated = 0;
@@ -225,6 +227,9 @@ TEST_F(BatchDriverTest, RequestsSendTheirCommandsInOrder) {
         script.handlers[CMD_LOAD_WORK] = makes_workpiece;
         script.handlers[CMD_SELECT_NC] = makes_workpiece;
         script.handlers[CMD_SAVE_WORK] = reports_success;
+        script.handlers[CMD_RUN_OPTIMIZE] = [](LParam) {  // the run writes its program
+            opt_nc_output.nc_path = "OPTNC.NC";
+        };
         drive(c.command_line);
         EXPECT_EQ(script.received, c.expected) << c.command_line;
         EXPECT_EQ(ended(), c.ends) << c.command_line;

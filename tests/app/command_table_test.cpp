@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "app/menu_marks.h"
 #include "app/nc_select_command.h"
 #include "app_test_fixture.h"
 #include "platform/shell/menus.h"
@@ -55,7 +56,8 @@ TEST_F(CommandTableTest, EachIdReachesItsRowAndTheHighWordIsIgnored) {
         platform::send_message(w, platform::WM_COMMAND, platform::make_wparam(r.id, 1), 0);
         EXPECT_EQ(command_dispatch_state.last_command, r.id);
         EXPECT_EQ(command_dispatch_state.last_row, &r);
-        EXPECT_EQ(command_dispatch_state.last_not_connected, r.handler ? 0 : 1);
+        EXPECT_EQ(command_dispatch_state.last_not_connected,
+                  r.handler && !command_awaits_dialog(r.id) ? 0 : 1);
     }
     EXPECT_EQ(command_dispatch_state.unknown_count, 0);
     EXPECT_TRUE(platform::is_window(w));
@@ -71,6 +73,38 @@ TEST_F(CommandTableTest, UnknownIdGoesToTheDefaultProcedure) {
     EXPECT_EQ(command_dispatch_state.unknown_count, 5);
     EXPECT_EQ(command_dispatch_state.last_command, CMD_SOUND);
     EXPECT_TRUE(platform::is_window(w));
+}
+
+// The block definitions and the tilted load wait for their dialogs: their menu items are
+// grey and stay grey, and a command id that reaches the window anyway (a key, the batch
+// driver) is refused with a message instead of acting on values nobody confirmed.
+TEST_F(CommandTableTest, CommandsWithoutTheirDialogAreGreyedAndRefused) {
+    english_ui = 1;
+    platform::WindowId w = make_main_window();
+    ASSERT_NE(w, 0u);
+    const platform::MenuId menu = main_window_state.main_menu;
+    block_box.min_corner = Vec3{0.0, 0.0, 0.0};
+    block_box.max_corner = Vec3{100.0, 100.0, 30.0};
+    send_block_load(w);
+    ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
+    ASSERT_EQ(height_grid.nx, 101);
+    disable_menus_during_run(w, menu);
+    enable_menus_after_run(w, menu);
+    enable_workpiece_menus(menu);
+    block_box.max_corner = Vec3{50.0, 50.0, 10.0};
+    for (MenuCommand id : {CMD_DEFINE_WORK_2POINTS, CMD_DEFINE_WORK_ORIGIN, CMD_LOAD_WORK_ROTARY}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(platform::menu_item_grayed(menu, id, platform::MenuBy::command), 1);
+        platform::headless_state.calls.clear();
+        platform::headless_state.file_dialog_answers.push_back({1, "part.dmf", 1});
+        platform::send_message(w, platform::WM_COMMAND, id, 0);
+        EXPECT_TRUE(platform::recorded_call_starts_with(
+            "message_box KIRNEX | This command is not available in this version."));
+        EXPECT_FALSE(platform::recorded_call_starts_with("open_dialog"));
+        EXPECT_EQ(command_dispatch_state.last_not_connected, 1);
+        EXPECT_EQ(height_grid.nx, 101);  // the workpiece is kept
+        platform::headless_state.file_dialog_answers.clear();
+    }
 }
 
 TEST_F(CommandTableTest, ExitDestroysTheWindowAndEndsTheLoop) {

@@ -7,11 +7,12 @@
 
 #include "app_test_fixture.h"
 #include "definitions/plugin_host.h"
-#include "view/drawing_resources.h"
 #include "platform/shell/drop_files.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
+#include "view/drawing_resources.h"
 
 namespace {
 
@@ -109,6 +110,35 @@ TEST_F(DroppedFilesTest, SuffixesCompareWithoutCase) {
     EXPECT_TRUE(has_suffix_nocase("link.LNK", ".lnk"));
     EXPECT_FALSE(has_suffix_nocase("DMF", ".DMF"));
     EXPECT_FALSE(has_suffix_nocase("a.dmf.bak", ".DMF"));
+}
+
+// Through the real main window, whose commands for definition files and the reference
+// shape have no handler yet: no drop leaves a file name waiting for the next command.
+TEST_F(DroppedFilesTest, NoDropLeavesTheFileGivenFlagForTheNextCommand) {
+    const platform::WindowId main = make_main_window();
+    ASSERT_NE(main, 0u);
+    height_grid.state = MODEL_STATE_UNCUT;  // for the reference shape
+    struct Case {
+        std::vector<std::string> names;
+        bool ctrl;
+    };
+    const Case cases[] = {{{"t.TTL"}, false},
+                          {{"c.ctl"}, false},
+                          {{"m.MTL"}, false},
+                          {{"ref.dmf"}, true},
+                          {{"missing.dmf"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        platform::set_key_down(platform::VK_CONTROL, c.ctrl);
+        handle_dropped_files(main, platform::drop_files_on(main, c.names));
+        EXPECT_EQ(main_window_state.file_given, 0);
+    }
+    platform::set_key_down(platform::VK_CONTROL, false);
+    // The next selection asks for its file instead of taking a name nobody stored.
+    platform::headless_state.calls.clear();
+    platform::send_message(main, platform::WM_COMMAND, CMD_SELECT_NC, 0);
+    EXPECT_TRUE(platform::recorded_call_starts_with("open_dialog"));
+    EXPECT_FALSE(platform::recorded_call_starts_with("message_box"));
 }
 
 TEST_F(DroppedFilesTest, RefusedWhileLongWorkPumps) {

@@ -4,6 +4,7 @@
 // file).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,17 +43,23 @@ class KirnexBinaryTest : public ::testing::Test {
         fs::current_path(original_);
         fs::remove_all(folder_);
     }
-    // Runs kirnex with args in the test folder; returns its exit status, -1 when it did not
-    // start or end normally.
+    // Runs kirnex with args in the test folder, its standard error written to
+    // "stderr.txt"; returns its exit status, -1 when it did not start or end normally.
     static int run_kirnex(const std::vector<std::string>& args) {
         std::vector<std::string> words{KIRNEX_BINARY};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         pid_t pid = 0;
-        if (posix_spawn(&pid, KIRNEX_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
-            return -1;
+        const int spawned =
+            posix_spawn(&pid, KIRNEX_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
         int status = 0;
         if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
@@ -141,8 +148,8 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
         const char* text;
     };
     const Case cases[] = {
-        {true, "missing.nc - The NC data does not exist."},
-        {false, "missing.nc - NCデータが存在しません"},
+        {true, "The NC data does not exist."},
+        {false, "NCデータが存在しません"},
     };
     for (const Case& c : cases) {
         fs::remove("kirnex.log");
@@ -150,10 +157,104 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
         if (c.message_file) std::ofstream("kirnex.mes").close();
         EXPECT_EQ(run_kirnex({"-X6", "missing.nc"}), 255) << c.text;
         const std::regex line(std::string("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：") +
-                              c.text + "\n");
+                              "missing.nc - " + c.text + "\n");
         const std::string log = read_bytes("kirnex.log");
         EXPECT_TRUE(std::regex_match(log, line)) << log;
+        // The same, once, as a line for the terminal or the CI log.
+        EXPECT_EQ(read_bytes("stderr.txt"), std::string("kirnex: missing.nc: ") + c.text + "\n");
     }
+}
+
+// The corners of -D( given the wrong way round still make the block they span: the first
+// three numbers are the maximum corner, but no run is made on a block upside down.
+TEST_F(KirnexBinaryTest, SwappedBlockCornersMakeTheBlockTheySpan) {
+    ASSERT_EQ(run_kirnex({"-D(0,0,0,100,100,30)", "-O", "out.DMF"}), 0);
+    const std::string dmf = read_bytes("out.DMF");
+    ASSERT_GE(dmf.size(), 160u);
+    std::int32_t nx = 0, ny = 0;
+    float top = 0.0f;
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    std::memcpy(&ny, dmf.data() + 116, sizeof ny);
+    std::memcpy(&top, dmf.data() + 156, sizeof top);
+    EXPECT_EQ(nx, 101);
+    EXPECT_EQ(ny, 101);
+    EXPECT_EQ(top, 30.0f);
+}
+
+// Batch requests that cannot do what they ask end with a failure status, one run-log line
+// and one line on standard error that says why; none of them exits 0.
+TEST_F(KirnexBinaryTest, RequestsThatCannotBeCarriedOutFail) {
+    const std::string fixtures = KIRNEX_FIXTURES;
+    std::ofstream("prog.nc") << "T1\nG00 X50 Y50 Z35\nG01 Z25 F300\nG00 Z35\nM30\n";
+    std::ofstream("part.DMF").close();
+    std::ofstream("blocker").close();     // a file where an output folder would be made
+    std::ofstream("kirnex.mes").close();  // English messages
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> args;
+        const char* says;  // on standard error
+    };
+    const std::string tools = "[Table]\nTOOL_TABLE=" + fixtures +
+                              "/run_tools.ttl\nCONTROLLER_TABLE=" + fixtures + "/run_plain.ctl\n";
+    const Case cases[] = {
+        {"flat block",
+         tools,
+         {"-D(100,100,30,0,0,30)", "-X6", "prog.nc"},
+         "The maximum and the minimum of Z value are reversed."},
+        {"flipped load",
+         tools,
+         {"-DPX", "part.DMF", "-O", "out.STL"},
+         "Loading a flipped workpiece is not available in this version."},
+        {"no simulation plug-in",
+         tools,
+         {"-D(100,100,30,0,0,0)", "-X6s1 ", "prog.nc"},
+         "The simulation plug-in 1 is not loaded."},
+        {"optimised program not written",
+         tools + "[Optimize]\nOPT-NC=YES\nTarget_OPT-NCdir=blocker/none\n",
+         {"-D(100,100,30,0,0,0)", "-X7", "prog.nc"},
+         "The optimised NC program could not be written."},
+        {"report not written",
+         tools + "[OUTPUTdata]\nTarget_VERIFYdir=blocker/none\n",
+         {"-D(100,100,30,0,0,0)", "-X6", "-VA", "prog.nc"},
+         "The verification report could not be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("kirnex.ini") << c.settings;
+        fs::remove("kirnex.log");
+        EXPECT_NE(run_kirnex(c.args), 0);
+        const std::string errors = read_bytes("stderr.txt");
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_EQ(errors.rfind("kirnex: ", 0), 0u) << errors;
+        const std::regex entry("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：.* - .*\n");
+        const std::string log = read_bytes("kirnex.log");
+        EXPECT_TRUE(std::regex_match(log, entry)) << log;
+    }
+}
+
+// -I appends ".INI" when the name has no suffix; the file is found whatever the case of its
+// suffix, and a settings file named explicitly that does not exist is warned about (the
+// run then goes on with the defaults). PITCH(WORK)=0.5 of the file shows that it was read:
+// the 100 mm block gets 201 nodes a side instead of 101.
+TEST_F(KirnexBinaryTest, SettingsFileNamedWithoutItsSuffix) {
+    std::ofstream("kirnex.mes").close();
+    std::ofstream("other.ini") << "[Define]\nPITCH(WORK)=0.5\n";
+    ASSERT_EQ(run_kirnex({"-Iother", "-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
+    const std::string dmf = read_bytes("out.DMF");
+    ASSERT_GE(dmf.size(), 120u);
+    std::int32_t nx = 0;
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    EXPECT_EQ(nx, 201);
+    EXPECT_EQ(read_bytes("stderr.txt"), "");
+
+    ASSERT_EQ(run_kirnex({"-Imissing", "-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
+    const std::string errors = read_bytes("stderr.txt");
+    EXPECT_NE(errors.find("kirnex: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("missing.INI"), std::string::npos) << errors;
+    // The default kirnex.ini may be missing without a word.
+    ASSERT_EQ(run_kirnex({"-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
+    EXPECT_EQ(read_bytes("stderr.txt"), "");
 }
 
 }  // namespace

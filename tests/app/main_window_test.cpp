@@ -10,28 +10,29 @@
 #include "app/main_timers.h"
 #include "app_test_fixture.h"
 #include "platform/drawing/surface.h"
-#include "view/drawing_resources.h"
-#include "view/view_state.h"
+#include "platform/shell/dialogs.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
+#include "view/drawing_resources.h"
+#include "view/view_state.h"
 
 namespace {
 
 class MainWindowTest : public ShellTest {
   protected:
     // The main window as the start-up makes it, with the view's drawing resources, and a
-    // block 100 x 100 x 30 at pitch 1 defined through its command.
+    // block 100 x 100 x 30 at pitch 1 made through the load command.
     platform::WindowId make_window_with_block() {
         view_create_resources();
         platform::WindowId w = make_main_window();
         if (!w) return 0;
         block_box.min_corner = Vec3{0.0, 0.0, 0.0};
         block_box.max_corner = Vec3{100.0, 100.0, 30.0};
-        platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+        send_block_load(w);
         return w;
     }
     // How many pixels of each colour the window shows inside the view rectangle.
@@ -81,7 +82,7 @@ TEST_F(MainWindowTest, NewBlockIsPaintedIntoTheWindow) {
               view_bitmap.view_width * view_bitmap.view_height);  // only the background
     block_box.min_corner = Vec3{0.0, 0.0, 0.0};
     block_box.max_corner = Vec3{100.0, 100.0, 30.0};
-    platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+    send_block_load(w);
     ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
     // The command repaints at once: the top face, the two front walls and the background
     // around the fitted block.
@@ -182,6 +183,31 @@ TEST_F(MainWindowTest, CloseDestroysAtOnce) {
     EXPECT_FALSE(platform::is_window(w));
     EXPECT_TRUE(platform::message_state.quit_posted);
     EXPECT_EQ(main_window_state.main_window, 0u);
+}
+
+// The progress box sits at the view's top-left corner and follows the main window when it
+// is moved, not only when it is resized.
+TEST_F(MainWindowTest, ProgressBoxFollowsTheWindowWhenItMoves) {
+    platform::WindowId w = make_main_window();
+    ASSERT_NE(w, 0u);
+    open_progress_box(w, PROGRESS_MODE_COUNT, 10, "", "加工中", "Cutting");
+    ASSERT_NE(platform::find_dialog(progress_box.window), nullptr);
+    const platform::Rect frame = platform::get_window_rect(w);
+    struct Place {
+        int x, y, width, height;
+    };
+    const Place places[] = {{frame.left + 300, frame.top + 200, platform::rect_width(frame),
+                             platform::rect_height(frame)},
+                            {20, 10, 900, 700}};
+    for (const Place& p : places) {
+        platform::move_window(w, p.x, p.y, p.width, p.height);
+        const platform::Point corner = platform::client_to_screen(
+            w, platform::Point{view_bitmap.view_left, view_bitmap.view_top});
+        const platform::Rect box = platform::get_window_rect(progress_box.window);
+        EXPECT_EQ(box.left, corner.x) << p.x;
+        EXPECT_EQ(box.top, corner.y) << p.x;
+    }
+    close_progress_box();
 }
 
 TEST_F(MainWindowTest, CompanionsDockInTheBottomRightCorner) {

@@ -2,11 +2,15 @@
 // its refresh rule, the NC-source rules and the counter shared by worker threads.
 #include "app/progress_box.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "app_test_fixture.h"
+#include "platform/diagnostics.h"
 #include "platform/shell/dialogs.h"
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/windows.h"
@@ -46,6 +50,32 @@ TEST_F(ProgressBoxTest, BatchTitleCountsToOneHundred) {
     EXPECT_EQ(titles,
               (std::vector<std::string>{"Cutting:  0.0%", "Cutting: 25.0%", "Cutting: 50.0%",
                                         "Cutting: 75.0%", "Cutting:100.0%"}));
+}
+
+// With standard error on a terminal the title's figures are one line there, rewritten in
+// place and ended when the box closes; elsewhere (a CI log) nothing of it is written.
+TEST_F(ProgressBoxTest, BatchFiguresOnATerminalAreOneUpdatingLine) {
+    batch_mode = 1;
+    english_ui = 1;
+    for (const int terminal : {1, 0}) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&buffer, &size);
+        reset_diagnostic_output();
+        diagnostic_output.stream = stream;
+        diagnostic_output.terminal = terminal;
+        open_progress_box(main_, PROGRESS_MODE_COUNT, 2, "", "加工中", "Cutting");
+        update_progress_box();
+        progress_add(2);
+        update_progress_box();
+        close_progress_box();
+        std::fflush(stream);
+        EXPECT_EQ(std::string(buffer, size),
+                  terminal ? "\rCutting:  0.0%\x1b[K\rCutting:100.0%\x1b[K\n" : "");
+        reset_diagnostic_output();
+        std::fclose(stream);
+        std::free(buffer);
+    }
 }
 
 TEST_F(ProgressBoxTest, BatchTitleUsesProgressNameAndRewritesAboutEveryInterval) {

@@ -87,7 +87,7 @@ TEST_F(PumpTest, CommandsInsideLongWorkAreRefusedExceptTheSafeOnes) {
     };
     const Case cases[] = {
         {CMD_SELECT_NC, false},   {CMD_RUN_RESULT, false},  {CMD_LOAD_WORK, false},
-        {CMD_EXIT, false},        {CMD_SELECT_TTL, false},  {CMD_STOP_SINGLE, true},
+        {CMD_EXIT, true},         {CMD_SELECT_TTL, false},  {CMD_STOP_SINGLE, true},
         {CMD_STOP_NONE, true},    {CMD_TOOL_DISPLAY, true}, {CMD_SOUND, true},
         {CMD_VERSION_INFO, true}, {CMD_HELP, true},         {CMD_BOUNDING_BOX, true},
     };
@@ -99,7 +99,8 @@ TEST_F(PumpTest, CommandsInsideLongWorkAreRefusedExceptTheSafeOnes) {
         EXPECT_EQ(command_dispatch_state.last_command == c.id, c.runs) << c.id;
         EXPECT_EQ(command_dispatch_state.last_refused == c.id, !c.runs) << c.id;
     }
-    EXPECT_TRUE(platform::is_window(window_));
+    EXPECT_TRUE(platform::is_window(window_));  // Exit waits for the work to stop
+    EXPECT_EQ(main_window_state.stop_request, 1);
     // Outside long work the same commands run.
     reset_command_dispatch();
     platform::send_message(window_, platform::WM_COMMAND, CMD_SELECT_NC, 0);

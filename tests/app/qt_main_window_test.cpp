@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/main_window_state.h"
+#include "app/progress_box.h"
 #include "app/win_main.h"
 #include "app_test_fixture.h"
 #include "platform/qt/qt_backend.h"
@@ -53,6 +54,12 @@ bool command_queued(int id) {
     return false;
 }
 
+int windows_titled(const char* title) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->windowTitle() == title;
+    return n;
+}
+
 class QtMainWindowTest : public ShellTest {};
 
 TEST_F(QtMainWindowTest, RealWindowWithItsMenusPostsCommands) {
@@ -80,6 +87,27 @@ TEST_F(QtMainWindowTest, RealWindowWithItsMenusPostsCommands) {
     platform::post_message(main_window_state.main_window, platform::WM_CLOSE, 0, 0);
     EXPECT_EQ(shut_down_program(run_message_loop()), 0);
     EXPECT_EQ(command_dispatch_state.last_command, CMD_VERSION_INFO);
+    platform::end_qt_backend();
+}
+
+// Each progress box is a native window of its own; closing it frees that window at once,
+// also while a long run keeps the application away from Qt's own event loop.
+TEST_F(QtMainWindowTest, ClosedProgressBoxesLeaveNoNativeWindowBehind) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    startup_options.select_backend = use_qt_for_test;
+    ASSERT_EQ(start_up_program("", platform::SW_SHOWNORMAL), 1);
+    platform::shell_backend.poll_events();
+    english_ui = 1;
+    for (int i = 0; i < 3; ++i) {
+        open_progress_box(main_window_state.main_window, PROGRESS_MODE_COUNT, 10, "", "加工中",
+                          "Cutting");
+        EXPECT_EQ(windows_titled("Cutting"), 1);
+        close_progress_box();
+        platform::shell_backend.poll_events();
+    }
+    EXPECT_EQ(windows_titled("Cutting"), 0);
+    platform::post_message(main_window_state.main_window, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(shut_down_program(run_message_loop()), 0);
     platform::end_qt_backend();
 }
 

@@ -1,18 +1,25 @@
 // The run commands in the main window: the run posted again until it ends, the batch
 // driver's wait for a paused run, abandoning a run nothing can resume, the exit code.
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/menu_command.h"
 #include "app/run_commands.h"
 #include "definitions/ctl_reader.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
 #include "nc/machining_run.h"
+#include "nc/program_prescan.h"
 #include "nc/run_shell_hooks.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
+#include "platform/shell/shell_clock.h"
 #include "tests/app/app_test_fixture.h"
+#include "view/view_state.h"
 #include "workpiece/machine_position.h"
 
 namespace {
@@ -21,6 +28,7 @@ class RunCommandsTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
+        before_window();
         english_ui = 1;
         write("run.ttl", "I1\nMAGAZINE 1 FLAT 10, 25 \"FLAT D10\" LENGTH 60 PEN 1\n");
         write("run.ctl", "UNIT= 1/1000\nDECIMAL POINT= NORMAL\n");
@@ -37,6 +45,7 @@ class RunCommandsTest : public ShellTest {
         set_nc_path((folder_ / "prog.nc").string());
         install_run_shell_hooks();
     }
+    virtual void before_window() {}
     void TearDown() override {
         platform::reset_keys();
         free_tool_tables();
@@ -62,9 +71,9 @@ class RunCommandsTest : public ShellTest {
         backup_model();
     }
 
-    void send_run() {
+    void send_run(int command = RUN_COMMAND_RESULT) {
         platform::send_message(window_, platform::WM_COMMAND,
-                               platform::make_wparam(RUN_COMMAND_RESULT, 0), 0);
+                               platform::make_wparam(static_cast<unsigned>(command), 0), 0);
     }
 
     static float height_at(int x, int y) {
@@ -117,6 +126,113 @@ TEST_F(RunCommandsTest, StoppedRunSetsTheExitCodeOnlyWhenAsked) {
     send_run();
     EXPECT_EQ(machining_run.outcome_stopped, 1);
     EXPECT_EQ(main_window_state.exit_code, -1);
+}
+
+// The run in a shown window with the view's drawing resources and the tool display on.
+class RunDisplayTest : public RunCommandsTest {
+  protected:
+    void before_window() override {
+        view_create_resources();
+        install_view_display_hooks();
+    }
+};
+
+// The pixels the window shows, taken by the progress box's close at the end of the run,
+// before anything after the run could repaint.
+std::vector<std::uint32_t> shown_at_run_end;
+platform::WindowId shown_window = 0;
+std::vector<std::uint32_t> window_pixels(platform::WindowId w) {
+    const platform::Surface* s = platform::window_surface(w);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < s->height; ++y)
+        pixels.insert(pixels.end(), s->row(y), s->row(y) + s->width);
+    return pixels;
+}
+void take_pixels_at_run_end() {
+    shown_at_run_end = window_pixels(shown_window);
+    close_progress_box_checked();
+}
+
+// Real and skip cutting show each cut in the window while the run goes on (the tool
+// display is on, as by default, with no tool drawing connected).
+TEST_F(RunDisplayTest, CuttingRunsShowTheCutBeforeTheRunEnds) {
+    for (const int command : {RUN_COMMAND_REAL, RUN_COMMAND_REAL + 1}) {
+        SCOPED_TRACE(command);
+        free_height_grid();
+        reset_height_grid();
+        make_block();
+        define_settings.tool_display = 1;
+        view_fit_to_workpiece();
+        platform::invalidate_rect(window_, nullptr);
+        platform::update_window(window_);
+        const std::vector<std::uint32_t> before = window_pixels(window_);
+        shown_window = window_;
+        run_shell_hooks.close_progress_box = take_pixels_at_run_end;
+        send_run(command);
+        ASSERT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+        ASSERT_EQ(height_at(50, 50), -2.0f);
+        ASSERT_EQ(shown_at_run_end.size(), before.size());
+        // The groove along Y50 at Z-2: its middle and a good part of its length changed.
+        int sx = 0, sy = 0;
+        project_to_screen_int(50.0, 50.0, -2.0, &sx, &sy);
+        const std::size_t width = platform::window_surface(window_)->width;
+        const std::size_t at = static_cast<std::size_t>(sy) * width + sx;
+        EXPECT_NE(shown_at_run_end[at], before[at]);
+        int changed = 0;
+        for (std::size_t k = 0; k < before.size(); ++k) changed += shown_at_run_end[k] != before[k];
+        EXPECT_GT(changed, 200);
+    }
+}
+
+// Without a program every run command and the report say so, and nothing is cut.
+TEST_F(RunCommandsTest, RunsAndReportNeedASelectedProgram) {
+    set_nc_path("");
+    report_command_links.prescan = prescan_nc_program;
+    const int commands[] = {RUN_COMMAND_REAL, RUN_COMMAND_RESULT, RUN_COMMAND_RESULT + 2,
+                            CMD_RUN_OPTIMIZE, CMD_FAST_SKIP,      CMD_FAST_RESULT,
+                            CMD_REPORT};
+    for (const int command : commands) {
+        SCOPED_TRACE(command);
+        platform::headless_state.calls.clear();
+        send_run(command);
+        EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+        EXPECT_TRUE(platform::recorded_call_starts_with(
+            "message_box KIRNEX | No NC program is selected. | "));
+        EXPECT_FALSE(platform::recorded_call_starts_with("message_box Start Code"));
+        EXPECT_EQ(batch_request.command_result, 0);
+    }
+    EXPECT_EQ(height_at(50, 50), 0.0f);
+    EXPECT_FALSE(std::filesystem::exists("verify.txt"));
+}
+
+// A close or Exit that arrives through the run's pump stops the run at its next stamp, as
+// the stop key does, and then closes the window the usual way.
+TEST_F(RunCommandsTest, CloseDuringARunStopsItAndThenCloses) {
+    struct Request {
+        unsigned message;
+        platform::WParam wparam;
+    };
+    for (const Request request :
+         {Request{platform::WM_CLOSE, 0}, Request{platform::WM_COMMAND, CMD_EXIT}}) {
+        SCOPED_TRACE(request.message);
+        if (!platform::is_window(window_)) {
+            platform::reset_messages();
+            window_ = make_main_window();
+            ASSERT_NE(window_, 0u);
+            install_run_shell_hooks();
+        }
+        free_height_grid();
+        reset_height_grid();
+        make_block();
+        platform::advance_virtual_clock(2 * PUMP_INTERVAL_MS);  // the run's first pump takes it
+        platform::post_message(window_, request.message, request.wparam, 0);
+        send_run();
+        EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+        EXPECT_EQ(machining_run.outcome_stopped, 1);
+        EXPECT_EQ(height_at(100, 50), 0.0f);  // the run ended before the far side
+        EXPECT_FALSE(platform::is_window(window_));
+        EXPECT_TRUE(platform::message_state.quit_posted);
+    }
 }
 
 TEST_F(RunCommandsTest, IdleRunNeedsNoWait) {

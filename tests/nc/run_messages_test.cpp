@@ -152,7 +152,8 @@ TEST_F(RunMessagesTest, WarningsGoToTheRunLogAndInBatchModeToStandardError) {
     start_log_entry("/work/part.nc");
     ::testing::internal::CaptureStderr();
     report_nc_warning("Sub-program missing", "サブプログラムなし");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "/work/part.nc(12) - サブプログラムなし\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kirnex: /work/part.nc: (12) - サブプログラムなし\n");
     EXPECT_EQ(log_after_stamp(), "/work/part.nc(12) - サブプログラムなし");
 }
 

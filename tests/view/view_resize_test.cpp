@@ -31,7 +31,7 @@ class ViewResizeTest : public ShellTest {
         if (!w) return 0;
         block_box.min_corner = Vec3{0.0, 0.0, 0.0};
         block_box.max_corner = Vec3{100.0, 100.0, 30.0};
-        platform::send_message(w, platform::WM_COMMAND, CMD_DEFINE_WORK_2POINTS, 0);
+        send_block_load(w);
         pump();
         return w;
     }

@@ -2,6 +2,11 @@
 // shown even when a native backend is present.
 #include "platform/shell/message_box.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/diagnostics.h"
 #include "platform/shell/backend.h"
 #include "platform/shell/message_ids.h"
 #include "platform/switches.h"
@@ -16,9 +21,30 @@ class MessageBoxTest : public ShellTest {
   protected:
     void TearDown() override {
         batch_mode = 0;
+        reset_diagnostic_output();
         ShellTest::TearDown();
     }
 };
+
+// In batch mode nobody sees a box: its caption and text go to standard error as one line.
+TEST_F(MessageBoxTest, BatchModeWritesEachBoxAsOneLineOnStandardError) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    diagnostic_output.stream = stream;
+    message_box(0, "shown", "Window", MB_OK);  // a box somebody sees: no line
+    batch_mode = 1;
+    EXPECT_EQ(message_box(0, "Memory over! Try again!", "Work Size", MB_OK | MB_TOPMOST), IDOK);
+    EXPECT_EQ(message_box(0, "Is the most suitable work set?", "KIRNEX2000", MB_YESNO), IDYES);
+    std::fflush(stream);
+    EXPECT_EQ(std::string(buffer, size),
+              "kirnex: Work Size: Memory over! Try again!\n"
+              "kirnex: KIRNEX2000: Is the most suitable work set?\n");
+    EXPECT_EQ(headless_state.calls.size(), 3u);  // every box is still recorded
+    reset_diagnostic_output();
+    std::fclose(stream);
+    std::free(buffer);
+}
 
 TEST_F(MessageBoxTest, DefaultAnswerFollowsButtonsAndDefaultButton) {
     struct Case {

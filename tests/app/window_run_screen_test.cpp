@@ -1,0 +1,142 @@
+// A real cutting run of the example pocket in the real main window on an X server: the
+// start-up takes the example set-up, the block and the program from the command line, the
+// run is started as the menu starts it, and the screen is grabbed while the run is still
+// under way (when it closes its progress box) to see the pocket there. The shots are
+// written as "window_run_before.png" and "window_run_end.png" in the working folder for a
+// person to look at. Skips when no X server can be opened.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/menu_command.h"
+#include "app_test_fixture.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/shell/message_ids.h"
+#include "platform/shell/messages.h"
+#include "platform/shell/windows.h"
+#include "view/png_export.h"
+#include "view/view_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool pump_until(const std::function<bool()>& done, int ms) {
+    const std::uint32_t start = platform::tick_count_ms();
+    while (!done()) {
+        if (static_cast<int>(platform::tick_count_ms() - start) > ms) return false;
+        platform::Message m;
+        if (platform::peek_message(m, platform::PEEK_REMOVE))
+            platform::dispatch_message(m);
+        else
+            QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets the X server show what the window painted (Qt events only: the shell's own
+// messages stay queued, as they do during a run).
+void let_screen_settle() {
+    const std::uint32_t start = platform::tick_count_ms();
+    while (platform::tick_count_ms() - start < 300)
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QImage grab_client(platform::WindowId w) {
+    const platform::Point origin = platform::client_to_screen(w, platform::Point{0, 0});
+    const platform::Rect client = platform::get_client_rect(w);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, origin.x, origin.y, client.right, client.bottom)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void save_shot(const QImage& shot, const std::string& path) {
+    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(shot.height()));
+    std::vector<const unsigned char*> pointers;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            rows[y].insert(rows[y].end(), {static_cast<unsigned char>(qRed(p)),
+                                           static_cast<unsigned char>(qGreen(p)),
+                                           static_cast<unsigned char>(qBlue(p))});
+        }
+        pointers.push_back(rows[y].data());
+    }
+    write_png(path, pointers.data(), shot.width(), shot.height());
+}
+
+QImage shot_at_run_end;
+void grab_at_run_end() {
+    let_screen_settle();
+    shot_at_run_end = grab_client(main_window_state.main_window);
+    close_progress_box_checked();
+}
+
+class WindowRunScreenTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
+        ShellTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "window_run_screen_tests";
+        static char* argv[] = {name, nullptr};
+        if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
+        qt_started_ = true;
+        const fs::path examples = fs::path(KIRNEX_FIXTURES) / ".." / ".." / "examples";
+        for (const fs::directory_entry& e : fs::directory_iterator(examples))
+            if (e.is_regular_file()) fs::copy_file(e.path(), folder_ / e.path().filename());
+    }
+    void TearDown() override {
+        if (qt_started_) platform::end_qt_backend();
+        ShellTest::TearDown();
+    }
+    bool qt_started_ = false;
+};
+
+TEST_F(WindowRunScreenTest, RealCuttingShowsThePocketWhileTheRunGoesOn) {
+    startup_options.select_backend = [] { return 1; };  // Qt is already selected
+    ASSERT_EQ(start_up_program("-D(100,100,30,0,0,0) pocket.nc", platform::SW_SHOWNORMAL), 1);
+    const platform::WindowId w = main_window_state.main_window;
+    ASSERT_TRUE(pump_until(
+        [] { return batch_driver_state.ran && height_grid.state == MODEL_STATE_UNCUT; }, 5000));
+    ASSERT_EQ(define_settings.tool_display, 1);  // TOOL DISPLAY=ON, the default
+    let_screen_settle();
+    const QImage before = grab_client(w);
+    save_shot(before, (original_folder_ / "window_run_before.png").string());
+
+    run_shell_hooks.close_progress_box = grab_at_run_end;
+    platform::send_message(w, platform::WM_COMMAND, CMD_RUN_REAL, 0);
+    ASSERT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    ASSERT_FALSE(shot_at_run_end.isNull());
+    save_shot(shot_at_run_end, (original_folder_ / "window_run_end.png").string());
+
+    // The pocket X30-70 Y35-65, 5 deep with a recess 2 deeper at its centre: its floor in
+    // the pen colour where the uncut top face was shown.
+    int sx = 0, sy = 0;
+    project_to_screen_int(50.0 - height_grid.x0, 45.0 - height_grid.y0, 25.0, &sx, &sy);
+    EXPECT_EQ(before.pixel(sx, sy) & 0xFFFFFF, 0x7F7FFFu);  // the top face, work colour
+    EXPECT_NE(shot_at_run_end.pixel(sx, sy) & 0xFFFFFF, 0x7F7FFFu);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    project_to_screen_int(30.0, 35.0, 30.0, &left, &bottom);
+    project_to_screen_int(70.0, 65.0, 30.0, &right, &top);
+    int changed = 0;
+    for (int y = std::min(top, bottom); y <= std::max(top, bottom); ++y)
+        for (int x = std::min(left, right); x <= std::max(left, right); ++x)
+            changed += (before.pixel(x, y) & 0xFFFFFF) != (shot_at_run_end.pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(changed, 500);
+
+    platform::post_message(w, platform::WM_CLOSE, 0, 0);
+    EXPECT_EQ(shut_down_program(run_message_loop()), 0);
+}
+
+}  // namespace
