@@ -76,18 +76,24 @@ bool operation_pending() {
            r.pen_strip || r.modifier_command || r.difference_pending;
 }
 
-// The failure of a stored name that is found nowhere.
-void report_missing_workpiece(platform::WindowId window, const std::string& name) {
+// A load that failed for the file `name`: a run-log line in batch runs and operations,
+// where no box is shown, else a message box with the caption.
+void report_load_failure(platform::WindowId window, const std::string& name,
+                         const std::string& text, const std::string& caption) {
     const BatchRequest& r = batch_request;
     if (r.run_mode >= 5 || operation_pending()) {
-        write_run_log_entry(
-            name, ui_text(" - The Work data does not exist.", " - 被切削材データが存在しません"));
-        write_diagnostic_line(
-            name, ui_text("The Work data does not exist.", "被切削材データが存在しません"));
+        write_run_log_entry(name, " - " + text);
+        write_diagnostic_line(name, text);
     } else {
-        show_work_message(
-            window, ui_text("The Work data does not exist.", "被切削材データが存在しません"), name);
+        show_work_message(window, text, caption);
     }
+}
+
+// The failure of a stored name that is found nowhere.
+void report_missing_workpiece(platform::WindowId window, const std::string& name) {
+    report_load_failure(window, name,
+                        ui_text("The Work data does not exist.", "被切削材データが存在しません"),
+                        name);
 }
 
 // What the command ends with: the flags cleared and the outcome for the batch driver.
@@ -117,13 +123,13 @@ void take_reference_for_load(int tilt) {
 int read_workpiece_file(platform::WindowId window, const std::string& path) {
     work_file_paths.read_path = path;
     if (has_suffix_nocase(path, ".DMFZ") && readable_file(path) && !is_compressed_dmf(path)) {
-        show_work_message(window, "Broken Data?", "Warning");
+        report_load_failure(window, path, "Broken Data?", "Warning");
         model_rotation.tilt_on_load = 0;
         return DMF_READ_BROKEN;
     }
     const int result = load_dmf_workpiece(path);
     if (result == DMF_READ_OK) return result;
-    show_work_message(window, dmf_stream.message.text, dmf_stream.message.caption);
+    report_load_failure(window, path, dmf_stream.message.text, dmf_stream.message.caption);
     if (height_grid.state == MODEL_STATE_NONE) repaint_main_window(window);
     return result;
 }

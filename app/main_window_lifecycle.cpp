@@ -112,10 +112,10 @@ platform::LResult on_main_window_create(platform::WindowId window) {
 
 WindowPlacementAtExit window_placement_at_exit(platform::WindowId window) {
     WindowPlacementAtExit p;
-    platform::WindowRecord* w = platform::find_window(window);
-    p.minimised = platform::is_iconic(window);
-    p.show_state = (w && w->maximised) ? platform::SW_SHOWMAXIMIZED : platform::SW_SHOWNORMAL;
-    platform::Rect r = platform::get_window_rect(window);
+    const platform::WindowPlacement place = platform::get_window_placement(window);
+    p.minimised = place.show_state == platform::SW_SHOWMINIMIZED;
+    p.show_state = p.minimised ? platform::SW_SHOWNORMAL : place.show_state;
+    const platform::Rect& r = place.normal;
     p.left = r.left;
     p.top = r.top;
     p.right = r.right;

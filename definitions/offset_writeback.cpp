@@ -2,8 +2,11 @@
 // cut at its newlines, so lines the rewrite does not touch are copied byte for byte
 // (their line ends, their code page). New and rewritten lines take the line end of the
 // file's first line. Entry numbers are recognised exactly as the reader reads them.
-// Replacing the file: name.new is written and synced, the old file is linked (or copied)
-// to name.bak, then name.new is renamed over the name; any failure removes name.new.
+// Replacing the file: name.new is created afresh (a stale entry of that name is removed,
+// never followed), written and synced, the old file is linked (or copied) to name.bak,
+// then name.new is renamed over the name; any failure removes name.new. A controller file
+// reached through a symbolic link is replaced at the file the link points to, so the
+// link stays and its target does not go stale.
 #include "definitions/offset_writeback.h"
 
 #include <fcntl.h>
@@ -63,10 +66,14 @@ std::string line_end_of(const std::vector<std::string>& lines) {
     return "\n";
 }
 
+// The formatted line, however long the numbers make it.
 std::string format_line(const char* format, int number, double a, double b, double c) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, number, a, b, c);
-    return buffer;
+    const int length = std::snprintf(nullptr, 0, format, number, a, b, c);
+    if (length < 0) return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, number, a, b, c);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 // Position after "MEMORY" and the blanks and "=" that follow, or -1 for another line.
@@ -127,8 +134,11 @@ int work_line_entry(const std::string& line, bool& g5) {
     return number < WORK_ENTRIES ? number : -1;
 }
 
+// Creates path as a new file (never through a link, never over an existing entry) and
+// writes text to it; every write, the sync and the close are checked. A file it created
+// and could not complete is removed.
 bool write_all(const std::string& path, const std::string& text, mode_t mode) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return false;
     bool ok = true;
     std::size_t done = 0;
@@ -142,6 +152,7 @@ bool write_all(const std::string& path, const std::string& text, mode_t mode) {
     }
     if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
     if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(path.c_str());
     return ok;
 }
 
@@ -155,18 +166,31 @@ bool keep_backup(const std::string& name, const std::string& backup) {
            !error;
 }
 
-// Replaces the controller definition by `text`. Returns 1 on success, 0 (file untouched).
-int replace_controller_file(const std::string& name, const std::string& text) {
+// Removes a name.new left by an earlier rewrite; the entry itself, whatever it is, never
+// the file a link there points to. False when something that is not a file stands there.
+bool remove_stale_new(const std::string& fresh) {
     struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) return 0;
+    if (::lstat(fresh.c_str(), &info) != 0) return errno == ENOENT;
+    if (S_ISDIR(info.st_mode)) return false;
+    return ::unlink(fresh.c_str()) == 0;
+}
+
+// Replaces the controller definition by `text`. Returns 1 on success, 0 (file untouched).
+int replace_controller_file(const std::string& link_name, const std::string& text) {
+    struct stat info {};
+    if (::stat(link_name.c_str(), &info) != 0) return 0;
+    std::error_code error;
+    const std::string name = std::filesystem::canonical(link_name, error).string();
+    if (error) return 0;
     const std::string fresh = name + ".new";
     const std::string backup = name + ".bak";
-    if (!write_all(fresh, text, info.st_mode & 07777) || !keep_backup(name, backup) ||
-        std::rename(fresh.c_str(), name.c_str()) != 0) {
+    if (!remove_stale_new(fresh)) return 0;
+    if (!write_all(fresh, text, info.st_mode & 07777)) return 0;
+    if (!keep_backup(name, backup) || std::rename(fresh.c_str(), name.c_str()) != 0) {
         ::unlink(fresh.c_str());
         return 0;
     }
-    read_file_write_time(name, definition_files.controller.time);
+    read_file_write_time(link_name, definition_files.controller.time);
     return 1;
 }
 

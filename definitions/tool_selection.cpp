@@ -228,7 +228,9 @@ void derive_shank_and_neck(double shank_diameter, CutterGeometry& g) {
             g.shank_taper_top = len.values[2];
         } else {
             g.shank_radius = s;
-            g.shank_slope = cone_slope(len.values[4]);
+            // A shank angle of 0 is no taper: a plain cylinder on a flat shoulder at the
+            // neck's top, not a wall that never reaches the shank radius.
+            g.shank_slope = len.values[4] == 0.0f ? 0.0 : cone_slope(len.values[4]);
             g.neck_slope = cone_slope(len.values[3]);
             g.neck_radius = len.values[3] == 0.0f ? c : c + len.values[2] / g.neck_slope;
             g.shank_taper_top = len.values[2] + (s - g.neck_radius) * g.shank_slope;

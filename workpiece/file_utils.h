@@ -18,7 +18,8 @@ std::FILE* open_file(const std::string& name, const char* mode);
 int format_double(char* buffer, std::size_t buffer_size, const char* format, double value);
 
 // Last occurrence of byte c in the terminated string s, or nullptr. In UTF-8 no byte of a
-// multi-byte character is an ASCII byte, so no trail byte is ever mistaken for c.
+// multi-byte character is an ASCII byte; a string that is not valid UTF-8 is CP932, whose
+// lead bytes take the next byte along uncompared (a lone lead byte at the end ends it).
 const char* strrchr_dbcs(const char* s, int c);
 
 // 1 and result := path when path names an existing file or folder and its length is below

@@ -496,6 +496,8 @@ void removed_volume() {
     if (g.state == MODEL_STATE_NONE || !backup_pair_present()) return;
     const float* now = g.heights;
     const float* before = other_heights();
+    // Material below the bottom never existed: a through-cut removes down to the bottom.
+    const float bottom = static_cast<float>(g.bottom_z);
     double sum = 0.0;
     for (int j = 0; j < g.ny; ++j) {
         const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 : 1.0;
@@ -503,7 +505,8 @@ void removed_volume() {
         double row_sum = 0.0;
         for (int i = 0; i < g.nx; ++i) {
             const double w = (i == 0 || i == g.nx_1) ? 0.5 : 1.0;
-            row_sum += (static_cast<double>(now[row + i]) - before[row + i]) * w;
+            const double h = std::max(now[row + i], bottom);
+            row_sum += (h - std::max(before[row + i], bottom)) * w;
         }
         sum += row_sum * row_weight;
     }

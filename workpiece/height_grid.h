@@ -168,8 +168,8 @@ void init_block_and_fit_view();
 // Every height := max(height, bottom_z).
 void clamp_grid_to_bottom();
 
-// removed_volume_result := the sum of (current - backup height) x node weight (mm³);
-// 0 without a grid or a backup pair.
+// removed_volume_result := the sum of (current - backup height) x node weight (mm³),
+// both heights taken no lower than bottom_z; 0 without a grid or a backup pair.
 void removed_volume();
 
 // The Basic Model grid of reference_models for the current node count (remade when missing

@@ -5,6 +5,7 @@
 // mask marks the cells written, so no cell is written twice.
 #include "workpiece/model_export.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -74,7 +75,25 @@ int write_export(int type, std::FILE* stream, const std::string& path,
 }  // namespace
 
 float node_height(int row, int column) {
-    return height_grid.heights[node_index(row, column)];
+    return std::max(height_grid.heights[node_index(row, column)],
+                    static_cast<float>(height_grid.bottom_z));
+}
+
+int open_triangles(const SurfaceRect& r) {
+    const float bottom = static_cast<float>(height_grid.bottom_z);
+    const bool p1 = node_height(r.row, r.column) == bottom;
+    const bool p2 = node_height(r.row, r.last_column) == bottom;
+    const bool p3 = node_height(r.last_row, r.column) == bottom;
+    const bool p4 = node_height(r.last_row, r.last_column) == bottom;
+    return (p1 && p2 && p3 ? TRIANGLE_FIRST : 0) | (p4 && p3 && p2 ? TRIANGLE_SECOND : 0);
+}
+
+int model_has_holes() {
+    const HeightGrid& g = height_grid;
+    for (int i = 0; i + 1 < g.ny; ++i)
+        for (int j = 0; j + 1 < g.nx; ++j)
+            if (open_triangles(SurfaceRect{i, j, i + 1, j + 1}) != 0) return 1;
+    return 0;
 }
 
 ExportPoint grid_point(int row, int column) {

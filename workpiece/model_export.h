@@ -3,9 +3,12 @@
 // elevation grid of the top). The grid is only read. The top surface is cut into
 // rectangles greedily: flat areas and areas that slope one way only become one rectangle
 // each, so machined floors and walls take far fewer than two triangles per cell.
-// Node (row i, column j) lies at (x0 + j x pitch, y0 + i x pitch, its height); the walls
-// and the bottom reach down to bottom_z. Files are written through a temporary file and a
-// rename; a failed export leaves no file and reports 0.
+// Node (row i, column j) lies at (x0 + j x pitch, y0 + i x pitch, its height, never below
+// bottom_z); the walls and the bottom reach down to bottom_z. Where a cut went through the
+// bottom, the top triangles that lie in the bottom plane are left out together with the
+// bottom under them, so a through-cut is a real hole and the solid never has a face of
+// zero thickness. Files are written through a temporary file and a rename; a failed
+// export leaves no file and reports 0.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +50,19 @@ int walk_top_surface(SurfaceVisitor visit, void* context);
 // The exported corner of node (row, column) at its height, and at bottom_z.
 ExportPoint grid_point(int row, int column);
 ExportPoint bottom_point(int row, int column);
-// The height of node (row, column).
+// The exported height of node (row, column): its height, or bottom_z where it was cut
+// below the bottom.
 float node_height(int row, int column);
+
+// Which triangles of a top rectangle lie in the bottom plane (open, left out of the
+// solid with the bottom below them): TRIANGLE_FIRST for (P1, P2, P3), TRIANGLE_SECOND for
+// (P4, P3, P2), or both.
+constexpr int TRIANGLE_FIRST = 1;
+constexpr int TRIANGLE_SECOND = 2;
+int open_triangles(const SurfaceRect& rect);
+
+// 1 when some top triangle lies in the bottom plane (the model has a through-cut).
+int model_has_holes();
 
 // Writes the current workpiece as export type 2 to 6 at path; work_colour (0x00BBGGRR, red
 // in the low byte, as the colour table holds it) is the VRML material colour. Returns 1,

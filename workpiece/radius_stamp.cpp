@@ -1,7 +1,9 @@
 // RADIUS tool and scriber stamps. The RADIUS profile is lowest on its ring (rho = corner
-// centre radius) and rises on both sides, so a half row may skip nodes by the running
-// surface only once its scan has passed the ring; swept strips are used only for nodes
-// beyond the ring.
+// centre radius) and rises on both sides. Inside the ring it falls outward, so a later
+// stamp can cut nodes behind the previous one: every RADIUS stamp scans its whole
+// footprint with true distances, never only the strip a straight move newly swept. A
+// half row skips nodes by the running surface only beyond the ring, and that running
+// surface starts at the ring bottom (the tip), never at a surface from inside the ring.
 #include "workpiece/radius_stamp.h"
 
 #include <algorithm>
@@ -20,12 +22,6 @@
 #include "workpiece/tool_stamp.h"
 
 namespace {
-
-// The stamp's increments per stamp (mm), which bound the swept strips.
-struct Increments {
-    double du = 0.0;
-    double dv = 0.0;
-};
 
 float radius_profile(const StampParams& p, double rho_sq) {
     const CutterGeometry& g = cutter_geometry;
@@ -52,34 +48,24 @@ void radius_clearance_test(BandResult& band, const StampParams& p, double rho_sq
     note_clearance(band, p, rho_sq, h, sc);
 }
 
-double radius_rho_sq(const StampParams& p, const Increments& inc, int direction, double du,
-                     double dv) {
-    const double rc = cutter_geometry.corner_centre_radius;
-    const bool along_v = (p.step_case == STEP_CASE_PLUS_V && dv >= 0.0) ||
-                         (p.step_case == STEP_CASE_MINUS_V && dv <= 0.0);
-    if (along_v && std::fabs(du) >= rc && std::fabs(dv) < std::fabs(inc.dv)) return du * du;
-    const bool along_u = (p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
-                         (p.step_case == STEP_CASE_MINUS_U && direction > 0);
-    if (along_u && std::fabs(dv) >= rc && std::fabs(du) < std::fabs(inc.du)) return dv * dv;
-    return du * du + dv * dv;
-}
-
-void scan_radius_half_row(BandResult& band, const StampParams& p, const CutGrid& g,
-                          const Increments& inc, int row, double dv, double row_weight,
-                          int direction, double& volume, double& moment) {
+void scan_radius_half_row(BandResult& band, const StampParams& p, const CutGrid& g, int row,
+                          double dv, double row_weight, int direction, double& volume,
+                          double& moment) {
     const double c_sq = cutter_geometry.cutting_radius_sq;
     const double lower_sq = cutter_geometry.lower_tangent_radius_sq;
     const int start = direction < 0 ? std::min(p.centre_column_left, p.last_column)
                                     : std::max(p.centre_column_right, p.first_column);
     const int end = direction < 0 ? p.first_column : p.last_column;
-    bool pretest = (p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
-                   (p.step_case == STEP_CASE_MINUS_U && direction > 0);
+    bool pretest = false;
     double running = p.tool_point[2];
     RowTally tally = start_tally(band);
     for (int i = start; direction < 0 ? i >= end : i <= end; i += direction) {
         const double du = p.tool_point[0] - i * g.pitch;
-        const double rho_sq = radius_rho_sq(p, inc, direction, du, dv);
-        if (rho_sq >= lower_sq) pretest = true;
+        const double rho_sq = du * du + dv * dv;
+        if (!pretest && rho_sq >= lower_sq) {
+            pretest = true;
+            running = p.tool_point[2];
+        }
         const int index = row * g.nx + i;
         const float h = g.heights[index];
         if (pretest && !(h > running) && !shank_needs_evaluation(p, rho_sq)) continue;
@@ -175,18 +161,15 @@ double scribe_row(const Scribe& sc, int j, int first_column, int last_column) {
 
 }  // namespace
 
-void cut_at_position_radius_tool(float* heights, CellAttribute* attributes,
-                                 std::int32_t* line_tags, int nx, int ny, int nx_1, int ny_1,
-                                 double pitch, double cell_area, int run_mode, int stamp_index,
-                                 double du, double dv, double dw, int step_case) {
-    (void)dw;
-    if (!begin_stamp(heights, attributes, line_tags, nx, ny, nx_1, ny_1, pitch, cell_area,
-                     run_mode, stamp_index, du, dv, step_case)) {
+void cut_at_position_radius_tool(float* heights, CellAttribute* attributes, std::int32_t* line_tags,
+                                 int nx, int ny, int nx_1, int ny_1, double pitch, double cell_area,
+                                 int run_mode, int stamp_index, double du, double dv) {
+    if (!begin_stamp(heights, attributes, line_tags, nx, ny, nx_1, ny_1, pitch, cell_area, run_mode,
+                     stamp_index, du, dv, STEP_CASE_NONE)) {
         return;
     }
     const StampParams p = stamp_params;
     const CutGrid g = cut_grid;
-    const Increments inc{du, dv};
     BandResult& band = cut_worker_pool.single_strip.result;
     begin_band_result(band, p.required);
     for (int j = p.first_row; j <= p.last_row; ++j) {
@@ -194,8 +177,10 @@ void cut_at_position_radius_tool(float* heights, CellAttribute* attributes,
         const double row_dv = p.tool_point[1] - j * pitch;
         double volume = 0.0;
         double moment = 0.0;
-        if (p.left_flag) scan_radius_half_row(band, p, g, inc, j, row_dv, row_weight, -1, volume, moment);
-        if (p.right_flag) scan_radius_half_row(band, p, g, inc, j, row_dv, row_weight, +1, volume, moment);
+        if (p.left_flag)
+            scan_radius_half_row(band, p, g, j, row_dv, row_weight, -1, volume, moment);
+        if (p.right_flag)
+            scan_radius_half_row(band, p, g, j, row_dv, row_weight, +1, volume, moment);
         stamp_row_volumes[static_cast<std::size_t>(j - p.first_row)] = volume;
         stamp_row_moments[static_cast<std::size_t>(j - p.first_row)] = moment;
     }

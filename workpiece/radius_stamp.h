@@ -8,11 +8,11 @@
 
 #include "workpiece/cell_attribute.h"
 
-// One stamp of a RADIUS tool (arguments as cut_at_position, plus its step case).
-void cut_at_position_radius_tool(float* heights, CellAttribute* attributes,
-                                 std::int32_t* line_tags, int nx, int ny, int nx_1, int ny_1,
-                                 double pitch, double cell_area, int run_mode, int stamp_index,
-                                 double du, double dv, double dw, int step_case);
+// One stamp of a RADIUS tool (arguments as cut_at_position). Its whole footprint is
+// scanned whatever the move: the profile is not monotone inside the ring.
+void cut_at_position_radius_tool(float* heights, CellAttribute* attributes, std::int32_t* line_tags,
+                                 int nx, int ny, int nx_1, int ny_1, double pitch, double cell_area,
+                                 int run_mode, int stamp_index, double du, double dv);
 
 // One stamp of a scriber on the grid cut_grid describes: nothing on a rapid move or at a
 // feed at or above RAPID FEEDRATE. Nodes within the scriber's radius are lowered to the

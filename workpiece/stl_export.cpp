@@ -65,11 +65,28 @@ bool write_quad(StlContext& s, const ExportQuad& q) {
     return write_stl_facet(s.type, s.stream, q, s.count) == 1;
 }
 
+// The rectangle's triangles that are not open, on top (facing up) or, for the bottom of a
+// model with holes, at bottom_z (facing down).
+int write_rect_triangles(StlContext& s, const SurfaceRect& r, bool bottom) {
+    const auto corner = bottom ? bottom_point : grid_point;
+    const ExportPoint p1 = corner(r.row, r.column), p2 = corner(r.row, r.last_column);
+    const ExportPoint p3 = corner(r.last_row, r.column), p4 = corner(r.last_row, r.last_column);
+    const int open = open_triangles(r);
+    if (!(open & TRIANGLE_FIRST) &&
+        !(bottom ? write_triangle(s, p1, p3, p2) : write_triangle(s, p1, p2, p3)))
+        return 0;
+    if (!(open & TRIANGLE_SECOND) &&
+        !(bottom ? write_triangle(s, p4, p2, p3) : write_triangle(s, p4, p3, p2)))
+        return 0;
+    return 1;
+}
+
 int write_surface_rect(const SurfaceRect& r, void* context) {
-    auto& s = *static_cast<StlContext*>(context);
-    const ExportQuad q{grid_point(r.row, r.column), grid_point(r.row, r.last_column),
-                       grid_point(r.last_row, r.column), grid_point(r.last_row, r.last_column)};
-    return write_quad(s, q) ? 1 : 0;
+    return write_rect_triangles(*static_cast<StlContext*>(context), r, false);
+}
+
+int write_bottom_rect(const SurfaceRect& r, void* context) {
+    return write_rect_triangles(*static_cast<StlContext*>(context), r, true);
 }
 
 // One side of the grid: its node count and the (row, column) of its node k, and whether
@@ -111,6 +128,8 @@ bool write_walls_and_bottom(StlContext& s) {
     };
     for (const Side& side : sides)
         if (!write_side(s, side)) return false;
+    // With holes the bottom follows the top's rectangles, leaving out the open ones.
+    if (model_has_holes()) return walk_top_surface(write_bottom_rect, &s) == 1;
     const ExportQuad bottom{bottom_point(0, 0), bottom_point(g.ny - 1, 0),
                             bottom_point(0, g.nx - 1), bottom_point(g.ny - 1, g.nx - 1)};
     return write_quad(s, bottom);

@@ -1,6 +1,7 @@
 // STL output of the workpiece as a closed solid: the top surface in rectangles, the four
 // side walls (front, right, back, left) with runs of equal height merged into one quad, and
-// the bottom as one quad facing down. ASCII STL, or binary STL (an 80-byte header holding
+// the bottom as one quad facing down (with through-cut holes: the bottom under each
+// top rectangle, the open triangles left out). ASCII STL, or binary STL (an 80-byte header holding
 // the file's title padded with blanks, a uint32 triangle count patched in at offset 80 at
 // the end, 50 bytes per triangle) little-endian or with every 4-byte value byte-swapped.
 // Each triangle's normal is the normalised (V2 - V1) x (V3 - V1); a triangle whose cross

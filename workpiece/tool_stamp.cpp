@@ -357,7 +357,7 @@ void cut_at_position(float* heights, CellAttribute* attributes, std::int32_t* li
     }
     if (type == TOOL_TYPE_RADIUS) {
         cut_at_position_radius_tool(heights, attributes, line_tags, nx, ny, nx_1, ny_1, pitch,
-                                    cell_area, run_mode, stamp_index, du, dv, dw, step_case);
+                                    cell_area, run_mode, stamp_index, du, dv);
         return;
     }
     if (!begin_stamp(heights, attributes, line_tags, nx, ny, nx_1, ny_1, pitch, cell_area,

@@ -210,6 +210,17 @@ void hook_show(WindowRecord& w, int cmd) {
     if (activates && w.kind == WindowKind::top_level) f->client->setFocus(Qt::OtherFocusReason);
 }
 
+// The desktop maximises and restores a window itself; Qt keeps the normal geometry.
+void hook_placement(WindowRecord& w) {
+    KxFrame* f = frame_of(w);
+    if (!f) return;
+    w.minimised = f->isMinimized();
+    w.maximised = f->isMaximized();
+    const QRect n = f->normalGeometry();
+    if (n.isValid())
+        w.restored_frame = Rect{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
+}
+
 void hook_geometry(WindowRecord& w) {
     KxFrame* f = frame_of(w);
     if (!f) return;
@@ -388,7 +399,9 @@ void KxFrame::changeEvent(QEvent* e) {
     if (!w) return;
     if (e->type() == QEvent::ActivationChange) {
         native_activation_changed(id, isActiveWindow());
-    } else if (e->type() == QEvent::WindowStateChange && isMinimized() != w->minimised) {
+    } else if (e->type() == QEvent::WindowStateChange) {
+        w->maximised = isMaximized();
+        if (isMinimized() == w->minimised) return;
         w->minimised = isMinimized();
         if (!w->minimised) invalidate_rect(id, nullptr);
         post_message(id, WM_SIZE, w->minimised ? SIZE_MINIMIZED : SIZE_RESTORED,
@@ -410,6 +423,7 @@ void install_window_hooks(ShellBackend& b) {
     b.window_title_changed = hook_title;
     b.window_show_changed = hook_show;
     b.window_geometry_changed = hook_geometry;
+    b.window_placement_query = hook_placement;
     b.window_present = hook_present;
     b.window_foreground = hook_foreground;
     b.window_focus = hook_focus;

@@ -32,6 +32,9 @@ struct ShellBackend {
     void (*window_title_changed)(WindowRecord& w) = nullptr;
     void (*window_show_changed)(WindowRecord& w, int show_command) = nullptr;
     void (*window_geometry_changed)(WindowRecord& w) = nullptr;
+    // Refreshes the record's minimised and maximised flags and restored frame from the
+    // native window (the desktop may have maximised it).
+    void (*window_placement_query)(WindowRecord& w) = nullptr;
     void (*window_present)(WindowRecord& w, const Rect& area) = nullptr;
     void (*window_foreground)(WindowRecord& w) = nullptr;
     void (*window_focus)(WindowRecord& w) = nullptr;

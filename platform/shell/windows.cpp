@@ -27,6 +27,12 @@ WParam size_kind(const WindowRecord& w) {
     return w.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
+// A new frame; in the normal state it is also the place a restore returns to.
+void set_frame(WindowRecord& w, const Rect& frame) {
+    w.frame = frame;
+    if (!w.maximised && !w.minimised) w.restored_frame = frame;
+}
+
 // Client size and origin from the frame, with the headless frame measures.
 void layout_client(WindowRecord& w) {
     int fw = window_state.frame_width;
@@ -98,7 +104,7 @@ WindowId create_window(const WindowCreate& c) {
     int height = c.height == CW_USEDEFAULT ? window_state.default_height : c.height;
     int x = c.x == CW_USEDEFAULT ? 40 : c.x;
     int y = c.y == CW_USEDEFAULT ? 40 : c.y;
-    w.frame = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
+    set_frame(w, Rect{x, y, x + std::max(0, width), y + std::max(0, height)});
     if (c.menu && find_menu(c.menu)) {
         w.menu = c.menu;
         find_menu(c.menu)->window = id;
@@ -188,7 +194,7 @@ int move_window(WindowId window, int x, int y, int width, int height) {
     Point old_origin = w->client_origin;
     int old_w = w->client_width;
     int old_h = w->client_height;
-    w->frame = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
+    set_frame(*w, Rect{x, y, x + std::max(0, width), y + std::max(0, height)});
     layout_client(*w);
     if (shell_backend.window_geometry_changed) shell_backend.window_geometry_changed(*w);
     fit_surface(*w);
@@ -221,7 +227,7 @@ void native_frame_moved(WindowId window, const Rect& frame, Point client_origin)
     WindowRecord* w = find_window(window);
     if (!w) return;
     bool moved = w->client_origin.x != client_origin.x || w->client_origin.y != client_origin.y;
-    w->frame = frame;
+    set_frame(*w, frame);
     w->client_origin = client_origin;
     if (moved) post_message(window, WM_MOVE, 0, make_lparam(client_origin.x, client_origin.y));
 }
@@ -256,6 +262,18 @@ Rect get_client_rect(WindowId window) {
     WindowRecord* w = find_window(window);
     if (!w || w->minimised) return Rect{};
     return Rect{0, 0, w->client_width, w->client_height};
+}
+
+WindowPlacement get_window_placement(WindowId window) {
+    WindowPlacement p;
+    WindowRecord* w = find_window(window);
+    if (!w) return p;
+    if (shell_backend.window_placement_query) shell_backend.window_placement_query(*w);
+    p.show_state = w->minimised   ? SW_SHOWMINIMIZED
+                   : w->maximised ? SW_SHOWMAXIMIZED
+                                  : SW_SHOWNORMAL;
+    p.normal = (w->minimised || w->maximised) ? w->restored_frame : w->frame;
+    return p;
 }
 
 Rect get_window_rect(WindowId window) {

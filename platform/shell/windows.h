@@ -67,6 +67,7 @@ struct WindowRecord {
     bool visible = false;
     bool minimised = false;
     bool maximised = false;
+    Rect restored_frame;  // the frame in the normal state, kept while maximised or minimised
     bool enabled = true;
     bool accepts_files = false;
     bool topmost = false;
@@ -130,6 +131,14 @@ int is_window_visible(WindowId window);
 // Moves and sizes the outer frame (screen pixels); sends WM_WINDOWPOSCHANGED, then WM_MOVE
 // and WM_SIZE when position or size changed. Returns 1, or 0 without the window.
 int move_window(WindowId window, int x, int y, int width, int height);
+
+// The window's show state (SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED) and the
+// frame it has in the normal state, also while it is maximised or minimised.
+struct WindowPlacement {
+    int show_state = SW_SHOWNORMAL;
+    Rect normal;
+};
+WindowPlacement get_window_placement(WindowId window);
 
 // Places the frame without changing its size.
 int set_window_position(WindowId window, int x, int y);

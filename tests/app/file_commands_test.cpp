@@ -4,7 +4,9 @@
 // stored names, and every failure: reported, never success, the old workpiece kept.
 #include "app/file_commands.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/batch_driver.h"
 #include "app/block_definition.h"
@@ -193,6 +195,28 @@ TEST_F(FileCommandsTest, FailedLoadsAreReportedAndKeepTheWorkpiece) {
         EXPECT_EQ(height_grid.nx, 3);
         EXPECT_EQ(model_rotation.tilt_on_load, 0);
     }
+}
+
+// A valid plain workpiece file named ".DMFZ" is refused: the name promises a packed file.
+TEST_F(FileCommandsTest, APlainWorkpieceFileNamedDmfzIsRefused) {
+    write_workpiece("work/plain.dmf");
+    std::filesystem::rename("work/plain.dmf", "work/plain.DMFZ");
+    ASSERT_EQ(load_dmf_workpiece("work/plain.DMFZ"), DMF_READ_OK);  // the reader takes it
+    hold_small_block();
+    platform::headless_state.calls.clear();
+    load_stored("plain.DMFZ");
+    EXPECT_TRUE(recorded("message_box Warning | Broken Data?"));
+    EXPECT_EQ(batch_request.command_result, DMF_READ_BROKEN);
+    EXPECT_EQ(height_grid.nx, 3);  // the block held before stays
+
+    batch_mode = 1;
+    batch_request.run_mode = 6;
+    load_stored("plain.DMFZ");
+    EXPECT_EQ(batch_request.command_result, DMF_READ_BROKEN);
+    EXPECT_EQ(height_grid.nx, 3);
+    std::ifstream in("kirnex.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("plain.DMFZ - Broken Data?"), std::string::npos) << log;
 }
 
 TEST_F(FileCommandsTest, MissingWorkpieceOfABatchRunGoesToTheRunLog) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/main_timers.h"
+#include "app/main_window_lifecycle.h"
 #include "app_test_fixture.h"
 #include "platform/drawing/surface.h"
 #include "platform/shell/dialogs.h"
@@ -175,6 +176,29 @@ TEST_F(MainWindowTest, RestoringAtTheSameSizeRedrawsNothing) {
     EXPECT_EQ(main_window_state.saved_view_width, 0);
     platform::move_window(w, 10, 10, 700, 500);
     EXPECT_TRUE(platform::timer_armed(w, TIMER_RESIZE_REDRAW));
+}
+
+// A maximised window is kept as maximised with the place it had before, so the next
+// start opens maximised and a restore goes back there, not to the whole screen.
+TEST_F(MainWindowTest, AMaximisedWindowKeepsItsRestoredPlace) {
+    platform::WindowId w = make_main_window();
+    platform::move_window(w, 120, 80, 900, 700);
+    platform::show_window(w, platform::SW_SHOWMAXIMIZED);
+    platform::native_frame_moved(w, platform::Rect{0, 0, 1920, 1080}, platform::Point{0, 20});
+    WindowPlacementAtExit p = window_placement_at_exit(w);
+    EXPECT_EQ(p.show_state, platform::SW_SHOWMAXIMIZED);
+    EXPECT_EQ(p.left, 120);
+    EXPECT_EQ(p.top, 80);
+    EXPECT_EQ(p.right, 1020);
+    EXPECT_EQ(p.bottom, 780);
+
+    platform::show_window(w, platform::SW_RESTORE);
+    platform::native_frame_moved(w, platform::Rect{120, 80, 1020, 780}, platform::Point{120, 100});
+    platform::move_window(w, 200, 100, 640, 480);
+    p = window_placement_at_exit(w);
+    EXPECT_EQ(p.show_state, platform::SW_SHOWNORMAL);
+    EXPECT_EQ(p.left, 200);
+    EXPECT_EQ(p.right, 840);
 }
 
 TEST_F(MainWindowTest, CloseDestroysAtOnce) {

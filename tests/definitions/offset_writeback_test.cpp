@@ -1,7 +1,11 @@
 #include "definitions/offset_writeback.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -139,16 +143,88 @@ TEST_F(OffsetWritebackTest, TwoRewritesKeepOnlyThePreviousFile) {
     EXPECT_EQ(read_text(name_ + ".bak"), first);
 }
 
+// Caps the size of files this process writes; a write past it fails with EFBIG instead of
+// raising SIGXFSZ. The previous limit and signal handling come back at the end of scope.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// A name.new left behind is removed, never written through: a link there to another file
+// leaves that file as it was, and the controller file stays a regular file.
+TEST_F(OffsetWritebackTest, AStaleNewFileIsRemovedNeverFollowed) {
+    load("MEMORY D01= 1.0\n");
+    m.d_offsets[1] = 2.0f;
+    write_file("victim.txt", "keep me\n");
+    ASSERT_EQ(::symlink(path("victim.txt").c_str(), (name_ + ".new").c_str()), 0);
+    ASSERT_EQ(save_tool_offset_memories(0), 1);
+    EXPECT_EQ(read_text(path("victim.txt")), "keep me\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(name_));
+    EXPECT_EQ(read_text(name_), "MEMORY D01= 2.000000,0.000000\n");
+    EXPECT_FALSE(exists(name_ + ".new"));
+
+    write_file("offsets.ctl.new", "half a file from a crash");
+    m.d_offsets[1] = 3.0f;
+    ASSERT_EQ(save_tool_offset_memories(0), 1);
+    EXPECT_EQ(read_text(name_), "MEMORY D01= 3.000000,0.000000\n");
+    EXPECT_FALSE(exists(name_ + ".new"));
+}
+
+// A controller file reached through a symbolic link: the file it points to is rewritten,
+// with its .new and .bak beside it, and the link stays a link.
+TEST_F(OffsetWritebackTest, ALinkedControllerFileIsRewrittenAtItsTarget) {
+    std::filesystem::create_directories(path("real"));
+    write_file("real/offsets.ctl", "MEMORY D01= 1.0\n");
+    ASSERT_EQ(::symlink(path("real/offsets.ctl").c_str(), name_.c_str()), 0);
+    read_ctl_file();
+    m.d_offsets[1] = 2.0f;
+    ASSERT_EQ(save_tool_offset_memories(0), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(name_));
+    EXPECT_EQ(read_text(path("real/offsets.ctl")), "MEMORY D01= 2.000000,0.000000\n");
+    EXPECT_EQ(read_text(path("real/offsets.ctl.bak")), "MEMORY D01= 1.0\n");
+    EXPECT_FALSE(exists(name_ + ".bak"));
+    EXPECT_FALSE(exists(path("real/offsets.ctl.new")));
+}
+
+// Values of any size are written whole: "%f" of 1e300 has 301 digits before the point.
+TEST_F(OffsetWritebackTest, LargeValuesAreWrittenWhole) {
+    load("MEMORY WK1= (1,2,3)\n");
+    for (double& v : m.work_offsets[1]) v = 1e300;
+    ASSERT_EQ(save_work_offset_memories(), 1);
+    // 1e300 is not exact in binary: take its digits from the double itself.
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%f", 1e300);
+    EXPECT_EQ(std::string(digits).size(), 301u + 7u);
+    const std::string v(digits);
+    EXPECT_EQ(read_text(name_), "MEMORY WK1= (" + v + "," + v + "," + v + ")\n");
+}
+
 TEST_F(OffsetWritebackTest, FailuresKeepTheOriginal) {
     const std::string original = "MEMORY D01= 1.0\n";
     load(original);
     m.d_offsets[1] = 2.0f;
 
-    // Every write of name.new fails (the device is full).
-    ASSERT_EQ(::symlink("/dev/full", (name_ + ".new").c_str()), 0);
-    EXPECT_EQ(save_tool_offset_memories(0), 0);
+    // Writes of name.new fail once it holds 8 bytes (a full disk).
+    {
+        FileSizeLimit limit(8);
+        EXPECT_EQ(save_tool_offset_memories(0), 0);
+    }
     EXPECT_EQ(read_text(name_), original);
-    EXPECT_FALSE(std::filesystem::is_symlink(name_ + ".new")) << "name.new is removed";
+    EXPECT_FALSE(exists(name_ + ".new")) << "name.new is removed";
     EXPECT_FALSE(exists(name_ + ".bak"));
 
     // The backup cannot be made: a folder stands where name.bak goes.

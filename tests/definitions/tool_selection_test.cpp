@@ -10,6 +10,10 @@
 
 #include "tool_test_support.h"
 #include "workpiece/cutter_profile.h"
+#include "workpiece/height_grid.h"
+#include "workpiece/stamp_context.h"
+#include "workpiece/stamp_result.h"
+#include "workpiece/tool_stamp.h"
 
 namespace {
 
@@ -133,6 +137,53 @@ TEST_F(ToolSelectionTest, ShankAndNeckByLengthKind) {
     select_tool(1, 0, 0.0);
     EXPECT_FLOAT_EQ(current_tool.shape.length, 30.0f);
     EXPECT_FLOAT_EQ(tool_table.tool_shapes[1].length, 20.0f);
+}
+
+// A shank taper angle of 0 means no taper: the shank is a plain cylinder that starts on a
+// flat shoulder at the top of the neck, every figure stays finite, and LENGTH3A's
+// effective length (values[1] + the shank's start above it) keeps the length check on.
+TEST_F(ToolSelectionTest, ShankTaperAngleZeroIsAPlainCylinder) {
+    const CutterGeometry& g = cutter_geometry;
+    ToolLength& len = tool_table.tool_lengths[1];
+    define(1, TOOL_TYPE_FLAT, 10, 0).length = 20;
+    len.kind = LENGTH_KIND_LENGTH3;
+    len.values[0] = 60;
+    len.values[1] = 25;
+    len.values[2] = 5;  // neck length
+    len.values[3] = 2;  // neck angle
+    len.values[4] = 0;  // shank angle
+    len.values[5] = 16;
+    select_tool(1, 0, 0.0);
+    EXPECT_DOUBLE_EQ(g.shank_radius, 8.0);
+    EXPECT_DOUBLE_EQ(g.shank_slope, 0.0);
+    EXPECT_NEAR(g.neck_radius, 5.0 + 5.0 * std::tan(2.0 * M_PI / 180.0), 1e-9);
+    EXPECT_DOUBLE_EQ(g.shank_taper_top, 5.0);
+    EXPECT_FLOAT_EQ(profile(7.0), 30.0f);  // the shoulder under the shank
+
+    len.kind = LENGTH_KIND_LENGTH3A;
+    select_tool(1, 0, 0.0);
+    EXPECT_FLOAT_EQ(current_tool.shape.length, 30.0f);
+
+    // A plunge 35 mm deep into a 40 mm block: material above 30 reports a length contact.
+    block_box.min_corner = Vec3{0.0, 0.0, 0.0};
+    block_box.max_corner = Vec3{20.0, 20.0, 40.0};
+    height_grid.pitch = 1.0;
+    ASSERT_EQ(lay_out_block_grid(), 1);
+    ASSERT_EQ(alloc_height_grid(1), 1);
+    height_grid.allocated = 1;
+    init_block_and_fit_view();
+    check_modes.length_check = 2;
+    stamp_context.move_type = STAMP_MOVE_LINEAR;
+    stamp_context.program_position[0] = stamp_context.previous_point[0] = 10.0;
+    stamp_context.program_position[1] = stamp_context.previous_point[1] = 10.0;
+    stamp_context.program_position[2] = 5.0;
+    HeightGrid& hg = height_grid;
+    cut_at_position(hg.heights, hg.attributes, hg.line_tags, hg.nx, hg.ny, hg.nx_1, hg.ny_1,
+                    hg.pitch, hg.cell_area, 1, 1, 0.0, 0.0, 0.0);
+    EXPECT_EQ(stamp_result.length_contact, 1);
+    reset_stamp_context();
+    reset_stamp_result();
+    reset_height_grid();
 }
 
 TEST_F(ToolSelectionTest, ClearancesAndCheckRadii) {

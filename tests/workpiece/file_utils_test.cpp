@@ -69,6 +69,32 @@ TEST(StrrchrDbcs, FindsTheLastSeparatorInUtf8Names) {
     EXPECT_EQ(strrchr_dbcs("ソソ", '\\'), nullptr);
 }
 
+// A name that is not UTF-8 is CP932: a lead byte takes the byte after it along, so the
+// 0x5C trail byte of "表" (95 5C) is no separator, and a lone lead byte at the end ends
+// the scan.
+TEST(StrrchrDbcs, StepsOverTheTrailBytesOfCp932Names) {
+    struct Case {
+        const char* name;
+        int wanted;
+        int expected;  // offset of the result, -1 for none
+    };
+    const Case cases[] = {
+        {"dir\\\x95\x5C.nc", '\\', 3},   // dir\表.nc
+        {"\x95\x5C\x95\x5C", '\\', -1},  // 表表
+        {"a\\b\x95", '\\', 1},           // a lone lead byte at the end
+        {"a/\x82\xA0/b", '/', 4},        // あ between two separators
+        {"\x83\x5C/\x95\x5C", '/', 2},   // ソ/表
+    };
+    for (const Case& c : cases) {
+        const char* found = strrchr_dbcs(c.name, c.wanted);
+        EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - c.name), c.expected) << c.name;
+    }
+    EXPECT_EQ(file_name_of("dir\\\x95\x5C.nc", 1), "\x95\x5C.nc");
+    EXPECT_EQ(directory_of("dir\\\x95\x5C.nc"), "dir/");
+    EXPECT_EQ(file_name_of("dir/\x95\x5C.nc", 0), "\x95\x5C");
+    EXPECT_EQ(directory_of("データ\\名前.nc"), "データ/");  // UTF-8 keeps its separators
+}
+
 TEST_F(FileUtilsTest, GetLongPathChecksExistenceAndRoom) {
     const std::string name = folder + "/prog.nc";
     std::FILE* f = std::fopen(name.c_str(), "w");

@@ -488,6 +488,18 @@ TEST_F(HeightGridTest, RemovedVolumeUsesTheCellArea) {
     EXPECT_DOUBLE_EQ(removed_volume_result, -3.0 * 2.0 * 0.25);
 }
 
+// A cut through the block's bottom removes only the material that was there: 16 interior
+// nodes of a 10 mm block cut 5 mm below its bottom lose 10 mm each, not 15.
+TEST_F(HeightGridTest, RemovedVolumeStopsAtTheBottom) {
+    ASSERT_EQ(make_block(20.0, 20.0, 10.0, 1.0), 1);
+    HeightGrid& g = height_grid;
+    for (int j = 8; j <= 11; ++j)
+        for (int i = 8; i <= 11; ++i) g.heights[j * g.nx + i] = -5.0f;
+    g.heights[0] = -2.0f;  // a corner node, a quarter of its 10 mm
+    removed_volume();
+    EXPECT_DOUBLE_EQ(removed_volume_result, -16.0 * 10.0 - 2.5);
+}
+
 TEST_F(HeightGridTest, LayerClearingAndBottomClamp) {
     ASSERT_EQ(make_block(10.0, 10.0, 5.0, 1.0), 1);
     HeightGrid& g = height_grid;

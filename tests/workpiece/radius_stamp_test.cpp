@@ -70,6 +70,33 @@ TEST_F(RadiusStampTest, ShallowPlungeLeavesTheCentreStanding) {
     EXPECT_EQ(stamp_result.material_removed, 1);
 }
 
+// The trailing ring passes over the nodes the first plunge left on the centre face: a
+// straight move along +x must cut them down to the ring bottom as well.
+TEST_F(RadiusStampTest, StraightMoveCutsWithTheTrailingRing) {
+    make_block(100.0, 100.0, 30.0, 0.5);
+    radius_tool();
+    plunge(30.0, 50.0, 27.0);
+    EXPECT_FLOAT_EQ(height_at(60, 100), 28.0f);  // x 30 under the centre face
+    for (int k = 1; k <= 60; ++k) {
+        const double x = 30.0 + 0.5 * k;
+        stamp(x, 50.0, 27.0, x - 0.5, 50.0, 0.5, 0.0, 0.0, 1, k);
+    }
+    for (int i = 54; i <= 126; ++i) EXPECT_FLOAT_EQ(height_at(i, 100), 27.0f) << i * 0.5;
+    EXPECT_NEAR(height_at(53, 100), 29.0 - std::sqrt(4.0 - 0.25), 1e-5);  // x 26.5: rho 3.5
+}
+
+// A node exactly on the ring of the second plunge lies at the ring bottom, whatever the
+// first plunge left inside the ring on the way out from the axis.
+TEST_F(RadiusStampTest, SecondPlungeCutsItsRingBottom) {
+    make_block(100.0, 100.0, 30.0, 0.5);
+    radius_tool();
+    plunge(30.0, 50.0, 27.0);
+    plunge(30.5, 50.0, 27.0);
+    EXPECT_FLOAT_EQ(height_at(67, 100), 27.0f);  // x 33.5: rho 3 from 30.5
+    EXPECT_FLOAT_EQ(height_at(55, 100), 27.0f);  // x 27.5
+    EXPECT_FLOAT_EQ(height_at(61, 106), 27.0f);  // (30.5, 53)
+}
+
 class ScriberTest : public StampFixture {
 protected:
     void SetUp() override {

@@ -164,6 +164,144 @@ TEST_F(ShankTest, HolderContactBeyondTheShank) {
     EXPECT_DOUBLE_EQ(required_values.projection_length, 65.0);
 }
 
+// A square attachment 40 above the tip, 20 to each side, on a FLAT D10 without holder:
+// a node at (15, 15) off the axis (rho 21.2, beyond the circle of radius 20) lies under it
+// and is cut to its face; one at 21 off the axis along u lies beside it.
+TEST_F(StampChecksTest, AttachmentIsSquareAndWidensTheFootprint) {
+    struct Row {
+        double du, dv;
+        float height;
+        int contact;
+    };
+    const Row rows[] = {{15.0, 15.0, 50.0f, 1}, {21.0, 0.0, 60.0f, 0}, {0.0, 19.5, 50.0f, 1}};
+    for (const Row& r : rows) {
+        SetUp();
+        pillar_block(100, 100, 0.0f, 60.0f, 80.0);
+        flat_tool(10.0);
+        CurrentTool& t = current_tool;
+        CutterGeometry& g = cutter_geometry;
+        t.attachment_check = 1;
+        t.attachment.shape = 1;
+        t.attachment.count = 1;
+        g.attachment_radius[0] = 5.0;
+        g.attachment_height[0] = 40.0;
+        g.attachment_radius[1] = 20.0;
+        g.attachment_height[1] = 100.0;
+        g.attachment_outer_radius = 20.0;
+        check_modes.arbor_check = 3;
+        plunge(50.0 - r.du, 50.0 - r.dv, 10.0);
+        EXPECT_FLOAT_EQ(height_at(100, 100), r.height) << r.du << "," << r.dv;
+        EXPECT_EQ(stamp_result.beyond_holder_contact, r.contact) << r.du << "," << r.dv;
+    }
+}
+
+// The peak filter discounts the volume of a node cut deeper than its depth near the rim:
+// 5 mm at rho 4.5 (0.5 inside the rim) counts half, 5 mm at rho 1 counts whole.
+TEST_F(StampChecksTest, PeakFilterDiscountsDeepCutsNearTheRim) {
+    pillar_block(100, 100, 0.0f, 30.0f);
+    height_at(109, 100) = 30.0f;  // rho 4.5 from x 50
+    height_at(102, 100) = 30.0f;  // rho 1
+    flat_tool(10.0);
+    current_tool.limit.kind = LIMIT_KIND_LIMIT;  // the volume is summed
+    stamp_context.peak_filter_on = 1;
+    stamp_context.peak_filter_depth = 2.0;
+    stamp_context.peak_filter_length = 1.0;
+    stamp_context.peak_filter_factor = 0.5;
+    plunge(50.0, 50.0, 25.0);
+    const double node = 0.25 * 5.0;  // cell area x depth
+    EXPECT_DOUBLE_EQ(stamp_result.removed_volume, 2 * node + 0.5 * node);
+    stamp_context.peak_filter_on = 0;
+    pillar_block(100, 100, 0.0f, 30.0f);
+    height_at(109, 100) = 30.0f;
+    plunge(50.0, 50.0, 25.0);
+    EXPECT_DOUBLE_EQ(stamp_result.removed_volume, 2 * node);
+}
+
+// LENGTH3 (arbor check 2 cuts with the defined shape): the neck rises from the cutting
+// radius 5 with slope 2 to radius 7 (neck length 4), the shank beyond with slope 1 to 9;
+// the shank zone starts 20 above the tip. Pillars 40 high, tip at 10.
+TEST_F(StampChecksTest, Length3NeckAndShankBranches) {
+    struct Row {
+        double rho;
+        float height;  // 10 + 20 + neck or shank rise
+    };
+    const Row rows[] = {{6.0, 32.0f}, {7.0, 34.0f}, {8.0, 35.0f}, {9.0, 36.0f}, {9.5, 40.0f}};
+    for (const Row& r : rows) {
+        SetUp();
+        pillar_block(100, 100, 0.0f, 40.0f);
+        flat_tool(10.0);
+        CurrentTool& t = current_tool;
+        CutterGeometry& g = cutter_geometry;
+        t.length.kind = LENGTH_KIND_LENGTH3;
+        t.length.values[0] = 60.0f;
+        t.length.values[1] = 20.0f;
+        t.length.values[2] = 4.0f;
+        g.neck_radius = 7.0;
+        g.neck_slope = 2.0;
+        g.shank_radius = g.holder_radius = g.holder_section_radius[0] = 9.0;
+        g.shank_slope = 1.0;
+        squares();
+        check_modes.arbor_check = 2;
+        plunge(50.0 - r.rho, 50.0, 10.0);
+        EXPECT_FLOAT_EQ(height_at(100, 100), r.height) << r.rho;
+    }
+}
+
+// An ARBOR3 section with its flag set is a cone from its radius to the next diameter's:
+// the footprint reaches that wider radius. Section 1 runs from 30 to 50 above the tip,
+// radius 8 to 12; a node at rho 10 meets the cone halfway, 40 above the tip.
+TEST_F(StampChecksTest, Arbor3FlaggedSectionReachesTheTopDiameter) {
+    for (const int flag : {1, 0}) {
+        SetUp();
+        pillar_block(100, 100, 0.0f, 60.0f, 80.0);
+        flat_tool(10.0);
+        CurrentTool& t = current_tool;
+        CutterGeometry& g = cutter_geometry;
+        t.length.kind = LENGTH_KIND_LENGTH;
+        t.arbor.defined = 1;
+        t.arbor.kind = ARBOR_KIND_ARBOR3;
+        t.arbor.count = 1;
+        t.arbor.flags[0] = flag;
+        g.holder_section_radius[1] = 8.0;
+        g.holder_section_radius[2] = 12.0;
+        g.holder_section_height[0] = 30.0;
+        g.holder_section_height[1] = 50.0;
+        g.holder_radius = flag ? 12.0 : 8.0;
+        squares();
+        check_modes.arbor_check = 3;
+        plunge(50.0 - 10.0, 50.0, 10.0);
+        EXPECT_FLOAT_EQ(height_at(100, 100), flag ? 50.0f : 60.0f) << flag;
+        EXPECT_EQ(stamp_result.holder_contact, flag) << flag;
+    }
+}
+
+// Under arbor check 1 the holder sections are lifted by the projection length required
+// so far before the footprint is chosen: with 38 required over a 30 mm projection, the
+// second section (lower end 40 + 8) still reaches below the top at 50 and a node of it
+// standing at 50 raises the requirement by 2.
+TEST_F(StampChecksTest, LiftedHolderFootprintUnderArborCheck1) {
+    pillar_block(100, 100, 0.0f, 50.0f, 50.0);
+    flat_tool(10.0);
+    CurrentTool& t = current_tool;
+    CutterGeometry& g = cutter_geometry;
+    t.length.kind = LENGTH_KIND_LENGTH;
+    t.arbor.defined = 1;
+    t.arbor.kind = ARBOR_KIND_ARBOR;
+    t.arbor.count = 2;
+    g.holder_section_radius[1] = 8.0;
+    g.holder_section_radius[2] = 12.0;
+    g.holder_section_height[0] = 30.0;
+    g.holder_section_height[1] = 40.0;
+    g.holder_section_height[2] = 50.0;
+    g.holder_radius = 12.0;
+    squares();
+    check_modes.arbor_check = 1;
+    required_values.projection_length = 38.0;
+    plunge(50.0 - 10.0, 50.0, 0.0);
+    EXPECT_FLOAT_EQ(height_at(100, 100), 50.0f);  // measured, not cut
+    EXPECT_DOUBLE_EQ(required_values.projection_length, 40.0);
+}
+
 TEST_F(StampChecksTest, ClearanceTouchAndNearMiss) {
     pillar_block(100, 100, 0.0f, 30.0f);
     flat_tool(10.0);

@@ -179,6 +179,44 @@ TEST_F(StlExportTest, WallsDownToTheirBottomEdgeAddNoEmptyTriangles) {
     EXPECT_NEAR(enclosed_volume(triangles), volume_under_surface(), 1e-6);
 }
 
+// A 20 x 20 x 10 block with 4 x 4 nodes cut 5 mm through its bottom, in the middle and at
+// the left side: the solid keeps 4000 mm³ less 10 mm per node (a side node counts half;
+// the hole's rim slopes over one cell, which takes exactly that), nothing lies below the
+// bottom face, and the 3 x 3 cells of the hole are open: the faces in the bottom plane all
+// face down and cover 400 - 9 mm².
+struct ThroughHole {
+    int first_column;
+    double volume_left;  // mm³
+};
+const ThroughHole THROUGH_HOLES[] = {{8, 4000.0 - 16 * 10.0}, {0, 4000.0 - 14 * 10.0}};
+
+void cut_through_hole(const ThroughHole& hole) {
+    ASSERT_EQ(make_grid(21, 21, 1.0, 0.0, 0.0, 0.0, 10.0), 1);
+    std::vector<float> h(21 * 21, 10.0f);
+    for (int i = 8; i <= 11; ++i)
+        for (int j = hole.first_column; j < hole.first_column + 4; ++j) h[i * 21 + j] = -5.0f;
+    set_heights(h);
+}
+
+TEST_F(StlExportTest, AThroughHoleIsOpenAndNothingLiesBelowTheBottom) {
+    for (const ThroughHole& hole : THROUGH_HOLES) {
+        cut_through_hole(hole);
+        const std::vector<Triangle> triangles = export_binary(path("hole.stl"));
+        expect_unit_normals_from_vertex_order(triangles);
+        double bottom_area = 0.0;
+        for (const Triangle& t : triangles) {
+            for (const auto& v : t.v) EXPECT_GE(v[2], 0.0f);
+            if (t.v[0][2] != 0.0f || t.v[1][2] != 0.0f || t.v[2][2] != 0.0f) continue;
+            EXPECT_LT(t.normal[2], -0.99f);  // a face in the bottom plane is the bottom
+            const double ux = t.v[1][0] - t.v[0][0], uy = t.v[1][1] - t.v[0][1];
+            const double vx = t.v[2][0] - t.v[0][0], vy = t.v[2][1] - t.v[0][1];
+            bottom_area += std::fabs(ux * vy - uy * vx) / 2.0;
+        }
+        EXPECT_NEAR(bottom_area, 400.0 - 9.0, 1e-9) << hole.first_column;
+        EXPECT_NEAR(enclosed_volume(triangles), hole.volume_left, 1e-6) << hole.first_column;
+    }
+}
+
 TEST_F(StlExportTest, ALongTitleIsCutToTheHeaderAtACharacterBoundary) {
     ASSERT_EQ(make_grid(2, 2, 1.0), 1);
     const std::string name = std::string(78, 'a') + "\xE5\xBD\xA2.stl";  // 3-byte character at 78

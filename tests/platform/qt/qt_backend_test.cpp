@@ -230,6 +230,24 @@ TEST_F(QtBackendTest, ResizeAndDroppedFilesBecomeMessages) {
     EXPECT_EQ(drop_file_name(handle, 1), "/nc/atc.TTL");
 }
 
+// Maximised by the desktop, not by the program: the placement still says maximised and
+// keeps the place the window had before.
+TEST_F(QtBackendTest, PlacementOfAWindowTheDesktopMaximised) {
+    WindowId w = make_window();
+    show_window(w, SW_SHOWNORMAL);
+    QCoreApplication::processEvents();
+    KxFrame* f = frame_of(w);
+    const QRect before = f->geometry();
+    f->showMaximized();
+    ASSERT_TRUE(pump_until([f] { return f->isMaximized(); }));
+    const WindowPlacement p = get_window_placement(w);
+    EXPECT_EQ(p.show_state, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(p.normal.left, before.left());
+    EXPECT_EQ(p.normal.top, before.top());
+    EXPECT_EQ(rect_width(p.normal), before.width());
+    EXPECT_EQ(rect_height(p.normal), before.height());
+}
+
 TEST_F(QtBackendTest, ClientShowsTheWindowSurface) {
     static bool painted = false;
     painted = false;
