@@ -59,10 +59,11 @@ TEST_F(RunMessagesTest, OutcomeTextsInBothLanguages) {
         {106, 0, "Over Offset - Reverse Arc!(42Line)", "過剰オフセット - 円弧が反転!(42行目)"},
         {106, 1, "Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"},
         {107, 1, "Over Offset - Alarm(42Line)", "過剰オフセット - アラーム(42行目)"},
+        {108, 1, "Move too long for PITCH(MOVE)!", "移動量が大きすぎます(PITCH(MOVE))!"},
         {0, 0, "", ""},
         {11, 0, "", ""},
         {100, 1, "", ""},
-        {108, 0, "", ""},
+        {109, 0, "", ""},
     };
     for (const MessageCase& c : cases) {
         english_ui = 1;
