@@ -2,6 +2,11 @@
 // colon included.
 #include "definitions/run_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "definitions/data_file.h"
@@ -21,9 +26,49 @@ void now_local(std::tm& now) {
     localtime_r(&seconds, &now);
 }
 
-void put_text(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), run_log.stream);
-    std::fflush(run_log.stream);
+// Whether the log file ends in the middle of a line (a run was killed while writing). The
+// log is open for appending only, so its last byte is read through a reading descriptor.
+bool ends_mid_line(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size <= 0) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader < 0) return false;
+    char last = '\n';
+    const bool mid_line = ::pread(reader, &last, 1, info.st_size - 1) == 1 && last != '\n';
+    ::close(reader);
+    return mid_line;
+}
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Writes one whole line (text ends with its line feed) at the end of the log, holding the
+// file's write lock so that no other process appends in between.
+void put_line(const std::string& text) {
+    const int fd = ::fileno(run_log.stream);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_SETLKW, &lock) != 0 && errno == EINTR) {
+    }
+    const std::string line = ends_mid_line(fd) ? "\n" + text : text;
+    write_all(fd, line.data(), line.size());
+    lock.l_type = F_UNLCK;
+    ::fcntl(fd, F_SETLK, &lock);
+}
+
+void end_entry() {
+    put_line(run_log.entry + "\n");
+    run_log.entry.clear();
+    run_log.entry_open = 0;
 }
 
 }  // namespace
@@ -58,26 +103,30 @@ std::string format_run_log_line(const std::tm& now, const std::string& text) {
 
 void write_run_log_line(const std::string& text) {
     if (!run_log.stream) return;
-    if (run_log.entry_open) put_text("\n");
+    if (run_log.entry_open) end_entry();
     std::tm now{};
     now_local(now);
-    put_text(format_run_log_line(now, text));
+    run_log.entry = format_run_log_line(now, text);
     run_log.entry_open = 1;
     ++run_log.entries_started;
 }
 
 void append_run_log(const std::string& text) {
     if (!run_log.stream || text.empty()) return;
-    put_text(text);
-    if (text.back() == '\n') run_log.entry_open = 0;
+    const bool ends = text.back() == '\n';
+    if (!run_log.entry_open) {
+        put_line(ends ? text : text + "\n");
+        return;
+    }
+    run_log.entry.append(text, 0, ends ? text.size() - 1 : text.size());
+    if (ends) end_entry();
 }
 
 void close_run_log() {
     if (!run_log.stream) return;
-    if (run_log.entry_open) put_text("\n");
+    if (run_log.entry_open) end_entry();
     std::fclose(run_log.stream);
     run_log.stream = nullptr;
-    run_log.entry_open = 0;
 }
 
 int write_run_log_entry(const std::string& subject, const std::string& message) {

@@ -17,8 +17,10 @@ class RunMessagesTest : public RunLogsTest {
         write_run_log_line(subject);
     }
     // The run log's text after the time stamp and its "：".
+    // The log after the first time stamp, with the entry still being composed at its end.
     std::string log_after_stamp() {
-        const std::string text = read_text(path(RUN_LOG_FILE_NAME));
+        const std::string text =
+            read_text(path(RUN_LOG_FILE_NAME)) + (run_log.entry_open ? run_log.entry : "");
         const std::string colon = "：";
         const auto at = text.find(colon);
         return at == std::string::npos ? text : text.substr(at + colon.size());
