@@ -12,6 +12,8 @@
 #include "definitions/data_file.h"
 #include "definitions/settings_records.h"
 #include "definitions/text_output.h"
+#include "platform/abnormal_end.h"
+#include "platform/switches.h"
 
 RunLog run_log;
 
@@ -67,8 +69,46 @@ void put_line(const std::string& text) {
 
 void end_entry() {
     put_line(run_log.entry + "\n");
+    run_log.composing = 1;
     run_log.entry.clear();
     run_log.entry_open = 0;
+    run_log.composing = 0;
+}
+
+// Appends the decimal digits of value (>= 0) at out; returns the end.
+char* put_number(char* out, int value) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 12);
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+char* put_text(char* out, const char* text) {
+    while (*text) *out++ = *text++;
+    return out;
+}
+
+// The abnormal-end hook: the open entry, the message and the line feed, in the way an
+// entry is always written (under the lock, one write each). Only async-signal-safe calls;
+// an entry caught in the middle of a change is left alone.
+void end_entry_on_signal(int signal) {
+    RunLog& log = run_log;
+    if (log.fd < 0 || !log.entry_open || log.composing) return;
+    char message[96];
+    char* end = put_text(message, english_ui ? " - Ended by signal " : " - シグナル ");
+    end = put_number(end, signal);
+    end = put_text(end, english_ui ? ".\n" : " で終了しました\n");
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(log.fd, F_SETLKW, &lock);
+    write_all(log.fd, log.entry.data(), log.entry.size());
+    write_all(log.fd, message, static_cast<std::size_t>(end - message));
+    log.entry_open = 0;
 }
 
 }  // namespace
@@ -86,7 +126,10 @@ int open_run_log() {
     if (run_log.stream) return 1;
     run_log.stream = open_text_file(1, run_log_path(), settings.folders.log_dir, 0);
     run_log.entry_open = 0;
-    return run_log.stream ? 1 : 0;
+    if (!run_log.stream) return 0;
+    run_log.fd = ::fileno(run_log.stream);
+    platform::abnormal_end_state.hook = end_entry_on_signal;
+    return 1;
 }
 
 std::string format_run_log_line(const std::tm& now, const std::string& text) {
@@ -106,8 +149,11 @@ void write_run_log_line(const std::string& text) {
     if (run_log.entry_open) end_entry();
     std::tm now{};
     now_local(now);
-    run_log.entry = format_run_log_line(now, text);
+    std::string line = format_run_log_line(now, text);
+    run_log.composing = 1;
+    run_log.entry.swap(line);
     run_log.entry_open = 1;
+    run_log.composing = 0;
     ++run_log.entries_started;
 }
 
@@ -118,13 +164,16 @@ void append_run_log(const std::string& text) {
         put_line(ends ? text : text + "\n");
         return;
     }
+    run_log.composing = 1;
     run_log.entry.append(text, 0, ends ? text.size() - 1 : text.size());
+    run_log.composing = 0;
     if (ends) end_entry();
 }
 
 void close_run_log() {
     if (!run_log.stream) return;
     if (run_log.entry_open) end_entry();
+    run_log.fd = -1;
     std::fclose(run_log.stream);
     run_log.stream = nullptr;
 }

@@ -8,6 +8,7 @@
 // without its line feed is ended before the next entry.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -18,6 +19,8 @@ struct RunLog {
     std::FILE* stream = nullptr;  // the open run log, or none
     int entry_open = 0;           // 1 after a time stamp whose line feed is not yet written
     std::string entry;            // the open entry as composed so far
+    int fd = -1;                  // the open log's descriptor
+    volatile std::sig_atomic_t composing = 0;  // 1 while entry is being changed
     int entries_started = 0;      // time stamps written since the start (a caller can see
                                   // whether a command it sent wrote an entry)
     // Fills the local date and time of a time stamp; nullptr uses the system clock.
@@ -35,6 +38,8 @@ std::string run_log_path();
 
 // Opens the run log for appending (its folder is made when missing, no message) into
 // run_log.stream; an already open log is kept. Returns 1 when the log is open, else 0.
+// While it is open, an abnormal end of the program writes the open entry with the message
+// " - Ended by signal N." and its line feed.
 int open_run_log();
 
 // "%04d/%02d/%02d %02d:%02d:%02d：%s" for the given time and text (no line feed).
