@@ -28,7 +28,7 @@ struct MachiningRun {
     int pool_bands = 0;             // bands of the cutting pool in this run, 0 without pool
     int ended = 0;                  // 1 when the last call ended the run (0: paused, refused)
     int outcome_stopped = 0;        // of the last run that ended: stopped early
-    int outcome_reason = 0;         // and its stop reason (0, 1..10, 101..108)
+    int outcome_reason = 0;         // and its stop reason (0, 1..10, 101..109)
 };
 
 extern MachiningRun machining_run;

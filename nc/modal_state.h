@@ -26,6 +26,7 @@ constexpr int NC_ERROR_DOUBLE_POINT = 5;   // CODE CHECK: two decimal points in 
 constexpr int NC_ERROR_REVERSE_ARC = 6;    // cutter compensation reversed an arc
 constexpr int NC_ERROR_OVER_OFFSET = 7;
 constexpr int NC_ERROR_NURBS_DEFINITION = 8;  // a NURBS definition that cannot be a curve
+constexpr int NC_ERROR_MOVE_TOO_LONG = 9;      // a move needs more stamps than MAX_MOVE_STAMPS
 
 struct NcModalState {
     int g_code = 0;   // last G number of the block; G50.1 is 501, G51.1 is 511

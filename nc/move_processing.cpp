@@ -174,14 +174,15 @@ void process_air_move() {
     redraw_tool_at_end();
 }
 
-// Steps 15 and 16: the stamp count and the increments; 0 when the move is too short.
+// Steps 15 and 16: the stamp count and the increments; 0 when the move is too short,
+// MOVE_TOO_LONG when it needs more stamps than a move may have.
 int plan_stamps(const double d[3]) {
     const double length = cut_move_length();
     if (length < controller_definition.rounding_tolerance) return 0;
     const bool scriber = current_tool.shape.type == TOOL_TYPE_SCRIBER;
     const int count = move_stamp_count(length, grid_config.move_pitch,
                                        scriber ? current_tool.shape.diameter : 0.0);
-    set_move_steps(count, length, d, 0);
+    if (count != MOVE_TOO_LONG) set_move_steps(count, length, d, 0);
     return count;
 }
 
@@ -191,6 +192,10 @@ int cut_move(const double d[3]) {
     if (move_cuts_nothing(d)) return DONE;
     const int count = plan_stamps(d);
     if (count == 0) return DONE;
+    if (count == MOVE_TOO_LONG) {
+        nc_modal_state.error_code = NC_ERROR_MOVE_TOO_LONG;
+        return end_with_error();
+    }
     prepare_move_stamps(count);
     return step_move(count) == STEP_END_RUN ? END : DONE;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
@@ -22,6 +23,7 @@
 #include "nc/run_messages.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
+#include "nc/stamp_ranges.h"
 #include "nc/subprogram_stack.h"
 #include "platform/switches.h"
 #include "workpiece/check_modes.h"
@@ -30,6 +32,7 @@
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
 #include "workpiece/stamp_context.h"
+#include "workpiece/stamp_reach.h"
 #include "workpiece/stamp_result.h"
 #include "workpiece/tool_stamp.h"
 
@@ -256,6 +259,43 @@ void straight_stamp_point(const CurrentMove& mv, int i, int r, double out[3]) {
     }
 }
 
+void stamp_point(const CurrentMove& mv, int i, int r, double out[3]) {
+    if (is_arc(mv.type)) {
+        arc_stamp_point(mv, i, r, out);
+    } else {
+        straight_stamp_point(mv, i, r, out);
+    }
+}
+
+// Bound on the path between two neighbouring stamp points of a move of r stamps (mm): the
+// increment of a straight move; for an arc the turn at the larger radius plus the radius
+// change and the rise of one stamp.
+double stamp_spacing(const CurrentMove& mv, int r) {
+    const double* inc = run_state.step_increments;
+    if (!is_arc(mv.type)) return std::sqrt(dot(inc, inc));
+    const double n = static_cast<double>(r);
+    double rise[3];
+    for (int a = 0; a < 3; ++a) rise[a] = mv.transformed_end[a] - mv.transformed_start[a];
+    const double turn = std::fabs(mv.angle) / n * std::max(std::fabs(mv.r1), std::fabs(mv.r2));
+    return turn + std::fabs(mv.r2 - mv.r1) / n + std::fabs(dot(rise, mv.normal)) / n;
+}
+
+// Stamps first..last, whose footprints cannot reach the grid, are not cut. What such a
+// stamp would have left is kept: the optimiser sees each one (one cut-data record per
+// stamp), the cutting state turns to air and the next stamp starts from the last one.
+void pass_over_stamps(const CurrentMove& mv, int first, int last, int r) {
+    RunState& s = run_state;
+    reset_stamp_result();
+    double point[3] = {0.0, 0.0, 0.0};
+    for (int i = check_modes.optimise ? first : last; i <= last; ++i) {
+        stamp_point(mv, i, r, point);
+        for (int a = 0; a < 3; ++a) machine_position.program_position[a] = point[a];
+        if (check_modes.optimise) feed_optimiser(i);
+    }
+    for (int a = 0; a < 3; ++a) s.previous_point[a] = point[a];
+    update_cutting_state(false);
+}
+
 void fill_stamp_context() {
     StampContext& c = stamp_context;
     const CurrentMove& mv = current_move;
@@ -307,7 +347,7 @@ int move_stamp_count(double length, double move_pitch, double scriber_diameter) 
     double r =
         std::fabs(q - nearest) <= STAMP_COUNT_SLACK * std::max(1.0, q) ? nearest : std::ceil(q);
     if (scriber_diameter > 0.0) r = std::max(r, std::trunc(2.0 * length / scriber_diameter + 0.99));
-    if (r > 2.0e9) r = 2.0e9;
+    if (!(r <= MAX_MOVE_STAMPS)) return MOVE_TOO_LONG;
     return r < 1.0 ? 1 : static_cast<int>(r);
 }
 
@@ -354,24 +394,30 @@ int step_move(int r) {
     RunState& s = run_state;
     const bool arc = is_arc(mv.type);
     for (int a = 0; a < 3; ++a) s.previous_point[a] = mv.transformed_start[a];
+    double inc[3] = {0.0, 0.0, 0.0};
+    if (!arc) {
+        for (int a = 0; a < 3; ++a) inc[a] = s.step_increments[a];
+    } else {
+        inc[2] = s.step_increments[2];
+    }
+    // A step case scans back to the previous stamp, so the footprint reaches one spacing more.
+    const double spacing = stamp_spacing(mv, r);
+    const std::vector<StampRange> ranges =
+        reachable_stamp_ranges(r, spacing, stamp_reach_radius() + spacing,
+                               [&mv, r](int i, double out[3]) { stamp_point(mv, i, r, out); });
     StampTurn t;
     t.count = r;
-    for (int i = 1; i <= r; ++i) {
-        double point[3];
-        if (arc) {
-            arc_stamp_point(mv, i, r, point);
-        } else {
-            straight_stamp_point(mv, i, r, point);
+    int next = 1;
+    for (const StampRange& range : ranges) {
+        if (range.first > next) pass_over_stamps(mv, next, range.first - 1, r);
+        for (int i = range.first; i <= range.last; ++i) {
+            double point[3];
+            stamp_point(mv, i, r, point);
+            t.index = i;
+            t.last_of_move = i == r;
+            if (run_stamp(t, point, inc) == STEP_END_RUN) return STEP_END_RUN;
         }
-        double inc[3] = {0.0, 0.0, 0.0};
-        if (!arc) {
-            for (int a = 0; a < 3; ++a) inc[a] = s.step_increments[a];
-        } else {
-            inc[2] = s.step_increments[2];
-        }
-        t.index = i;
-        t.last_of_move = i == r;
-        if (run_stamp(t, point, inc) == STEP_END_RUN) return STEP_END_RUN;
+        next = range.last + 1;
     }
     finish_stepping();
     return STEP_GO_ON;

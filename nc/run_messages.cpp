@@ -46,6 +46,7 @@ const OutcomeText FIXED_TEXTS[] = {
     {101, "G02/G03 IJK Error - Invalid IJK Value.",
      "G02/G03 IJK Error - 始点の半径と終点の半径が大きく異なる"},
     {102, "Zero Feedrate!", "送り速度が0です!"},
+    {109, "Move too long for PITCH(MOVE)!", "移動量が大きすぎます(PITCH(MOVE))!"},
 };
 
 // Code 7 by the cut kind of the over-load.

@@ -1,7 +1,7 @@
 // The messages of a run's outcome: a topmost message box in the interface language, or in
 // a batch run of modes 5 to 7 a text appended to the open run-log entry ("(line) - "
 // and the message, no line end: the batch driver ends the entry). Outcome codes: 0
-// nothing, 1 to 10 interference kinds, 101 to 108 NC error 1..8 (100 + code). Also the
+// nothing, 1 to 10 interference kinds, 101 to 109 NC error 1..9 (100 + code). Also the
 // one question asked before the view leaves its thinned display.
 #pragma once
 

@@ -25,7 +25,7 @@ struct RunState {
                                  // delivered again by the next read
     int pause_request = 0;       // 1 asks for a pause before the next block
     int stopped = 0;             // 1 when the run ends early
-    int stop_reason = 0;         // 0, 1..10 interference kinds, 101..108 NC errors
+    int stop_reason = 0;         // 0, 1..10 interference kinds, 101..109 NC errors
     int interference_pause = 0;  // 0 none, 1 a pause-mode check fired, 2 entry written
     int overload = 0;            // 1 once a stamp exceeded the tool's load limit
     int refresh_interval = 0;    // full repaints every this many iterations, 0 off

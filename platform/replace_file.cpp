@@ -9,7 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/abnormal_end.h"
 
 namespace {
 
@@ -24,6 +29,36 @@ std::string write_target(const std::string& path) {
     std::string target(real);
     std::free(real);
     return target;
+}
+
+// The process id in a temporary name of target ("<target name>.~<pid>-<n>"), 0 when
+// name is not one.
+long temp_owner(const std::string& name, const std::string& target_name) {
+    const std::string prefix = target_name + ".~";
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+    if (rest.find_first_not_of("0123456789") != dash ||
+        rest.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+        return 0;
+    }
+    return std::strtol(rest.c_str(), nullptr, 10);
+}
+
+// Removes temporary files of target whose writing process is gone (killed before its
+// commit or abandon). A process id that now names another live process keeps its file.
+void remove_stale_temps(const std::string& target) {
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string target_name = path.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const long pid = temp_owner(it->path().filename().string(), target_name);
+        if (pid <= 0 || pid > INT_MAX) continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink(it->path().c_str());
+    }
 }
 
 int create_temp_beside(const std::string& path, std::string& temp) {
@@ -48,12 +83,14 @@ int begin_replacement(const std::string& path, ReplacementFile& file) {
         return 0;
     }
     file.target = write_target(path);
+    remove_stale_temps(file.target);
     const int fd = create_temp_beside(file.target, file.temp);
     if (fd < 0) {
         note_replacement_error(file);
         file.temp.clear();
         return 0;
     }
+    file.cleanup_slot = platform::track_for_cleanup(platform::CLEANUP_FILE, file.temp.c_str());
     struct stat old {};
     if (stat(file.target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)fchmod(fd, old.st_mode & 07777);
@@ -61,6 +98,8 @@ int begin_replacement(const std::string& path, ReplacementFile& file) {
     if (file.stream == nullptr) {
         note_replacement_error(file);
         close(fd);
+        platform::untrack_cleanup(file.cleanup_slot);
+        file.cleanup_slot = -1;
         unlink(file.temp.c_str());
         file.temp.clear();
         return 0;
@@ -86,6 +125,8 @@ int commit_replacement(ReplacementFile& file) {
         ok = false;
     }
     file.stream = nullptr;
+    platform::untrack_cleanup(file.cleanup_slot);
+    file.cleanup_slot = -1;
     errno = 0;
     if (ok && std::rename(file.temp.c_str(), file.target.c_str()) != 0) {
         note_replacement_error(file);
@@ -99,6 +140,8 @@ int commit_replacement(ReplacementFile& file) {
 void abandon_replacement(ReplacementFile& file) {
     if (file.stream != nullptr) std::fclose(file.stream);
     file.stream = nullptr;
+    platform::untrack_cleanup(file.cleanup_slot);
+    file.cleanup_slot = -1;
     if (!file.temp.empty()) unlink(file.temp.c_str());
     file.temp.clear();
 }

@@ -15,10 +15,13 @@ struct ReplacementFile {
     std::string target;           // the file that a commit replaces
     std::string temp;             // the temporary file beside it
     int error = 0;                // errno of the first failure seen, 0 none
+    int cleanup_slot = -1;        // the temporary file's slot of the abnormal-end clean-up
 };
 
 // Opens a temporary file beside path for writing ("w+b"). Returns 1, or 0 (file.error set)
-// when it cannot be created, e.g. because the folder does not exist.
+// when it cannot be created, e.g. because the folder does not exist. Temporary files of
+// the same target left by processes that no longer run are removed first. An abnormal
+// end of the program removes the temporary file (abnormal_end.h).
 int begin_replacement(const std::string& path, ReplacementFile& file);
 
 // Flushes, syncs and closes the stream and renames the temporary file over the target.

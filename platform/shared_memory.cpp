@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/abnormal_end.h"
+
 namespace platform {
 
 SharedMemoryState shared_memory_state;
@@ -29,7 +31,9 @@ constexpr int OPEN_ATTEMPTS = 5;
 void unlink_all_created() {
     const int self = static_cast<int>(getpid());
     for (const CreatedShare& share : shared_memory_state.created_names) {
-        if (share.pid == self) shm_unlink(share.name.c_str());
+        if (share.pid != self) continue;
+        untrack_cleanup(share.cleanup_slot);
+        shm_unlink(share.name.c_str());
     }
     shared_memory_state.created_names.clear();
 }
@@ -38,7 +42,8 @@ void remember_created(const std::string& name) {
     if (!shared_memory_state.exit_handler_registered) {
         shared_memory_state.exit_handler_registered = std::atexit(unlink_all_created) == 0;
     }
-    shared_memory_state.created_names.push_back({name, static_cast<int>(getpid())});
+    const int slot = track_for_cleanup(CLEANUP_SHARED_MEMORY, name.c_str());
+    shared_memory_state.created_names.push_back({name, static_cast<int>(getpid()), slot});
 }
 
 // Removes name from the list of objects this process created; true when it was there.
@@ -49,6 +54,7 @@ bool forget_created(const std::string& name) {
         return share.name == name && share.pid == self;
     });
     if (it == names.end()) return false;
+    untrack_cleanup(it->cleanup_slot);
     names.erase(it);
     return true;
 }

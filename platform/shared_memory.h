@@ -25,6 +25,7 @@ struct SharedMapping {
 struct CreatedShare {
     std::string name;
     int pid = 0;
+    int cleanup_slot = -1;  // its slot of the abnormal-end clean-up, -1 none
 };
 
 // Module state: the objects this process created and has not yet unlinked. An exit

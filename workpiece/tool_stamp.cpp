@@ -199,7 +199,10 @@ void scan_half_row(BandResult& band, const StampParams& p, const CutGrid& g, int
 }  // namespace
 
 void stamp_tool_point(double point[3]) {
-    const double* p = stamp_context.program_position;
+    tool_point_at(stamp_context.program_position, point);
+}
+
+void tool_point_at(const double p[3], double point[3]) {
     const double* offset = machine_position.work_offset;
     point[0] = p[0] + offset[axis_of(0)];
     point[1] = p[1] + offset[axis_of(1)];

@@ -124,6 +124,9 @@ void cut_stamp_rows(BandResult& band, int first_row, int last_row);
 // offset through the grid axis map, minus the tool's shift along the tool axis (mm).
 void stamp_tool_point(double point[3]);
 
+// The same for a grid-relative program position p (mm).
+void tool_point_at(const double p[3], double point[3]);
+
 // Steps shared by every stamp kind: resets the results, places the tool, chooses the
 // footprint and fills stamp_params. Returns 1 when there is something to cut, 0 when the
 // tool is above the block or its footprint misses the grid.

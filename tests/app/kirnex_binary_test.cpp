@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -258,3 +259,51 @@ TEST_F(KirnexBinaryTest, SettingsFileNamedWithoutItsSuffix) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether process pid holds a file named name open.
+bool holds_open(pid_t pid, const std::string& name) {
+    std::error_code error;
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (fs::directory_iterator it(fds, error), end; !error && it != end; it.increment(error)) {
+        std::error_code link_error;
+        if (fs::read_symlink(it->path(), link_error).filename() == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A run stopped by SIGTERM ends its run-log entry with the reason and exits non-zero. The
+// program zigzags 200 times across a fine grid, so it is still running when told to stop;
+// the run has started once the program holds its log open.
+TEST_F(KirnexBinaryTest, StopSignalEndsTheRunLogLineAndExitsNonZero) {
+    const std::string fixtures = KIRNEX_FIXTURES;
+    std::ofstream("kirnex.ini") << "[Table]\nTOOL_TABLE=" << fixtures
+                                << "/run_tools.ttl\nCONTROLLER_TABLE=" << fixtures
+                                << "/run_plain.ctl\n";
+    {
+        std::ofstream nc("prog.nc");
+        nc << "T1\nG00 X0 Y0 Z35\nG01 Z25 F300\n";
+        for (int k = 0; k < 200; ++k) nc << (k % 2 == 0 ? "G01 X100 Y100\n" : "G01 X0 Y0\n");
+        nc << "G00 Z35\nM30\n";
+    }
+    std::vector<std::string> words{KIRNEX_BINARY, "-D(100,100,30,0,0,0)", "-P(0.05,0.01)", "-X6",
+                                   "prog.nc"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KIRNEX_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    for (int tries = 0; tries < 2000 && !holds_open(pid, "kirnex.log"); ++tries) ::usleep(10000);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::regex line(
+        "\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：.*prog\\.nc - シグナル 15 で終了しました\n");
+    const std::string log = read_bytes("kirnex.log");
+    EXPECT_TRUE(std::regex_match(log, line)) << log;
+}

@@ -2,6 +2,14 @@
 #include "definitions/run_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "definition_test_folder.h"
 #include "definitions/settings_records.h"
@@ -127,3 +135,61 @@ TEST_F(RunLogTest, UnwritablePathShowsWriteProtectOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// One run of a batch: its entry written in pieces, as a run and its checks write it, with
+// a pause between the pieces so that other runs can write in between.
+void write_entry_in_pieces(int run) {
+    const std::string tag = std::to_string(run);
+    open_run_log();
+    write_run_log_line("prog-" + tag + ".nc");
+    for (int piece = 0; piece < 3; ++piece) {
+        ::usleep(1000);
+        append_run_log(" - (3) - message-" + tag);
+    }
+    ::usleep(1000);
+    close_run_log();
+}
+
+}  // namespace
+
+// Twenty runs at once on one log: every entry is one whole line with its own messages.
+TEST_F(RunLogTest, ManyRunsAtOnceLeaveOneWholeLineEach) {
+    constexpr int RUNS = 20;
+    std::vector<pid_t> children;
+    for (int run = 0; run < RUNS; ++run) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            write_entry_in_pieces(run);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::regex entry(
+        "2024/03/05 07:08:09：prog-(\\d+)\\.nc( - \\(3\\) - message-\\1){3}");
+    std::istringstream lines(read_text(path("kirnex.log")));
+    std::set<int> seen;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, entry)) << line;
+        EXPECT_TRUE(seen.insert(std::stoi(m[1])).second) << line;
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(RUNS));
+}
+
+// A run killed in the middle of its entry left a line without its line feed: the next
+// entry starts on a line of its own.
+TEST_F(RunLogTest, AnEntryAfterAnUnendedLineStartsOnANewLine) {
+    write_file("kirnex.log", "2024/03/05 07:08:09：killed.nc - (4) - half");
+    ASSERT_EQ(write_run_log_entry("missing.nc", " - The NC data does not exist."), 1);
+    EXPECT_EQ(read_text(path("kirnex.log")),
+              std::string("2024/03/05 07:08:09：killed.nc - (4) - half\n") + MISSING_LINE);
+}

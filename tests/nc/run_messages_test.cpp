@@ -17,8 +17,10 @@ class RunMessagesTest : public RunLogsTest {
         write_run_log_line(subject);
     }
     // The run log's text after the time stamp and its "：".
+    // The log after the first time stamp, with the entry still being composed at its end.
     std::string log_after_stamp() {
-        const std::string text = read_text(path(RUN_LOG_FILE_NAME));
+        const std::string text =
+            read_text(path(RUN_LOG_FILE_NAME)) + (run_log.entry_open ? run_log.entry : "");
         const std::string colon = "：";
         const auto at = text.find(colon);
         return at == std::string::npos ? text : text.substr(at + colon.size());
@@ -59,13 +61,14 @@ TEST_F(RunMessagesTest, OutcomeTextsInBothLanguages) {
         {106, 0, "Over Offset - Reverse Arc!(42Line)", "過剰オフセット - 円弧が反転!(42行目)"},
         {106, 1, "Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"},
         {107, 1, "Over Offset - Alarm(42Line)", "過剰オフセット - アラーム(42行目)"},
+        {109, 1, "Move too long for PITCH(MOVE)!", "移動量が大きすぎます(PITCH(MOVE))!"},
         {0, 0, "", ""},
         {11, 0, "", ""},
         {100, 1, "", ""},
         {108, 0, "NURBS Error - Invalid Definition!(42Line)",
          "NURBSエラー - 定義が不正です!(42行目)"},
         {108, 1, "NURBS Error - Invalid Definition!", "NURBSエラー - 定義が不正です!"},
-        {109, 0, "", ""},
+        {110, 0, "", ""},
     };
     for (const MessageCase& c : cases) {
         english_ui = 1;
