@@ -13,6 +13,7 @@
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
+#include "app/model_import.h"
 #include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "app/workpiece_commands.h"
@@ -35,6 +36,7 @@
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/model_rotation.h"
+#include "workpiece/stl_import.h"
 
 WorkFileDialogs work_file_dialogs;
 
@@ -142,6 +144,7 @@ void finish_model_load(platform::WindowId window, int type, const std::string& p
     height_grid.allocated = 1;
     backup_model();
     if (type == MODEL_TYPE_DMF && settings.dmf.bottom_filter) clamp_grid_to_bottom();
+    if (type != MODEL_TYPE_DMF && type != MODEL_TYPE_NONE && settings.dmf.stl_filter) peak_filter();
     reset_work_offset();
     enable_workpiece_menus(main_window_state.main_menu);
     show_new_workpiece(window);
@@ -180,12 +183,14 @@ int load_named_model(platform::WindowId window) {
     }
     const int type = model_type_of_name(path);
     if (type != MODEL_TYPE_DMF) {
-        show_work_message(
-            window,
-            ui_text("This kind of model cannot be loaded.", "この形式のモデルは読み込めません"),
-            "Data error");
-        model_rotation.tilt_on_load = 0;
-        return DMF_READ_BROKEN;
+        const int loaded = read_stl_model(window, path, type == MODEL_TYPE_DME);
+        if (loaded == 0) {
+            if (height_grid.state == MODEL_STATE_NONE) repaint_main_window(window);
+            return STL_READ_UNKNOWN;
+        }
+        take_loaded_pitch();
+        finish_model_load(window, loaded, path);
+        return 1;
     }
     const int result = read_workpiece_file(window, path);
     if (result != DMF_READ_OK) return result;

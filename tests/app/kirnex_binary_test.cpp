@@ -156,4 +156,49 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
     }
 }
 
+// A binary STL of the plane z = x / 2 over 4 x 4 mm, written here byte by byte.
+std::string roof_stl(std::uint32_t count_in_header) {
+    const float facets[2][12] = {{0, 0, 1, 0, 0, 0, 4, 0, 2, 0, 4, 0},
+                                 {0, 0, 1, 4, 4, 2, 0, 4, 0, 4, 0, 2}};
+    std::string out(80, ' ');
+    out.append(reinterpret_cast<const char*>(&count_in_header), 4);
+    for (std::uint32_t f = 0; f < count_in_header && f < 2; ++f) {
+        out.append(reinterpret_cast<const char*>(facets[f]), sizeof facets[f]);
+        out.append(2, '\0');
+    }
+    return out;
+}
+
+// A conversion of an STL model into a workpiece file (-D model.STL -O part.DMF): the model
+// laid onto 5 x 5 nodes at the default pitch of 1 mm, each node at x / 2.
+TEST_F(KirnexBinaryTest, StlModelIsConvertedIntoAWorkpieceFile) {
+    std::ofstream("model.STL", std::ios::binary) << roof_stl(2);
+    ASSERT_EQ(run_kirnex({"-D", "model.STL", "-O", "part.DMF"}), 0);
+    const std::string dmf = read_bytes("part.DMF");
+    ASSERT_EQ(dmf.size(), 156u + 4u * 25u + 12u);
+    std::int32_t nx = 0, ny = 0;
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    std::memcpy(&ny, dmf.data() + 116, sizeof ny);
+    ASSERT_EQ(nx, 5);
+    ASSERT_EQ(ny, 5);
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            float h = -1.0f;
+            std::memcpy(&h, dmf.data() + 156 + 4 * (j * 5 + i), sizeof h);
+            EXPECT_EQ(h, 0.5f * i) << i << "," << j;
+        }
+    float bottom = -1.0f;
+    std::memcpy(&bottom, dmf.data() + dmf.size() - 4, sizeof bottom);
+    EXPECT_EQ(bottom, 0.0f);
+    EXPECT_FALSE(fs::exists("kirnex.log"));
+}
+
+// An STL without a triangle is refused: no output file, a failure status and a log line.
+TEST_F(KirnexBinaryTest, StlWithoutTrianglesFailsTheConversion) {
+    std::ofstream("empty.STL", std::ios::binary) << roof_stl(0);
+    EXPECT_EQ(run_kirnex({"-D", "empty.STL", "-O", "part.DMF"}), 255);
+    EXPECT_FALSE(fs::exists("part.DMF"));
+    EXPECT_NE(read_bytes("kirnex.log").find("empty.STL"), std::string::npos);
+}
+
 }  // namespace
