@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "workpiece/grid_config.h"
+#include "workpiece/edit_source.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/reference_models.h"
 #include "workpiece/work_progress.h"
@@ -131,24 +131,6 @@ int offset_on_caller(OffsetRun& run) {
     return 1;
 }
 
-// The input of an edit: the other buffer of the pair (the backup taken just before), or,
-// without the backup pair, a copy of the current heights in scratch.
-const float* backup_heights(std::vector<float>& scratch) {
-    HeightGrid& g = height_grid;
-    if (grid_config.backup_enabled && g.heights_b != nullptr)
-        return g.heights == g.heights_a ? g.heights_b : g.heights_a;
-    scratch.assign(g.heights, g.heights + g.cells);
-    return scratch.data();
-}
-
-const CellAttribute* backup_attributes(std::vector<CellAttribute>& scratch) {
-    HeightGrid& g = height_grid;
-    if (grid_config.backup_enabled && g.attributes_b != nullptr)
-        return g.attributes == g.attributes_a ? g.attributes_b : g.attributes_a;
-    scratch.assign(g.attributes, g.attributes + g.cells);
-    return scratch.data();
-}
-
 void clear_node(int k) {
     HeightGrid& g = height_grid;
     g.attributes[k] = 0;
@@ -212,9 +194,8 @@ void offset_painted(bool spread) {
 void raise_nodes(bool painted_only) {
     HeightGrid& g = height_grid;
     const float d = offset_settings.distance;
-    const float* in = grid_config.backup_enabled && g.heights_b != nullptr
-                          ? (g.heights == g.heights_a ? g.heights_b : g.heights_a)
-                          : g.heights;
+    const float* other = other_pair_heights();
+    const float* in = other != nullptr ? other : g.heights;
     for (int k = 0; k < g.cells; ++k) {
         if (painted_only && !(g.attributes[k] & CELL_PAINT_MARK)) continue;
         g.heights[k] = in[k] + d;
