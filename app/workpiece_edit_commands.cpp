@@ -46,7 +46,8 @@ void refuse_without_dialog(platform::WindowId window) {
 
 bool have_workpiece(platform::WindowId window) {
     if (workpiece_exists()) return true;
-    show_work_message(window, ui_text("Please Load Work.", "被切削材をLOADして下さい"), "KIRNEX2000");
+    show_work_message(window, ui_text("Please Load Work.", "被切削材をLOADして下さい"),
+                      "KIRNEX2000");
     return false;
 }
 
@@ -69,10 +70,10 @@ int load_reference_into(platform::WindowId window, const std::string& path, bool
     reference_models.load_target = 0;
     if (result == REFERENCE_LOAD_OK) return 1;
     if (result == REFERENCE_LOAD_OTHER_KIND)
-        show_work_message(window,
-                          ui_text("This kind of model cannot be loaded.",
-                                  "この形式のモデルは読み込めません"),
-                          "Data error");
+        show_work_message(
+            window,
+            ui_text("This kind of model cannot be loaded.", "この形式のモデルは読み込めません"),
+            "Data error");
     else
         show_reference_message(window);
     return 0;
@@ -159,10 +160,10 @@ int xyz_cut_with_values(platform::WindowId window, double x_min, double y_min, d
 int thin_work_with_values(platform::WindowId window, int factor, int x_end, int y_end) {
     if (!have_workpiece(window)) return finish(window, 0);
     if (factor < 2) {
-        show_work_message(window,
-                          ui_text("The thinning factor must be 2 or more.",
-                                  "間引き数は2以上にしてください"),
-                          "KIRNEX2000");
+        show_work_message(
+            window,
+            ui_text("The thinning factor must be 2 or more.", "間引き数は2以上にしてください"),
+            "KIRNEX2000");
         return finish(window, 0);
     }
     GridEditSettings& s = grid_edit_settings;

@@ -38,8 +38,7 @@ int difference_paint_with_settings(platform::WindowId window);
 void offset_work_command(platform::WindowId window, platform::WParam wparam,
                          platform::LParam lparam);
 void xyz_cut_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
-void thin_work_command(platform::WindowId window, platform::WParam wparam,
-                       platform::LParam lparam);
+void thin_work_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 void rotate_work_command(platform::WindowId window, platform::WParam wparam,
                          platform::LParam lparam);
 void move_work_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double SIZE = 100.0;  // mm
-constexpr double PITCH = 0.1;   // mm
+constexpr double SIZE = 100.0;               // mm
+constexpr double PITCH = 0.1;                // mm
 constexpr int QUADS_X = 708, QUADS_Y = 707;  // 2 x 708 x 707 = 1 001 112 triangles
 
 double wave(double x, double y) {
@@ -56,7 +56,12 @@ void BM_OffsetWholeGrid(benchmark::State& state) {
                                                    benchmark::Counter::kIsIterationInvariantRate);
     reset_height_grid();
 }
-BENCHMARK(BM_OffsetWholeGrid)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_OffsetWholeGrid)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void put_facet(std::FILE* f, const float v[9]) {
@@ -99,8 +104,8 @@ void BM_StlImportMillionTriangles(benchmark::State& state) {
         benchmark::DoNotOptimize(load_stl_workpiece(path, 0));
     }
     state.counters["grid nodes"] = height_grid.cells;
-    state.counters["triangles/s"] = benchmark::Counter(2.0 * QUADS_X * QUADS_Y,
-                                                       benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["triangles/s"] =
+        benchmark::Counter(2.0 * QUADS_X * QUADS_Y, benchmark::Counter::kIsIterationInvariantRate);
     reset_height_grid();
     std::remove(path.c_str());
 }

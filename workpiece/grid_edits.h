@@ -20,9 +20,9 @@ constexpr int FLIP_ABOUT_X = 2;  // rows reversed
 constexpr int MOVE_SHIFT = 1;  // any other move mode places the origin
 
 struct GridEditSettings {
-    int thin_factor = 5;  // nodes per kept node, at least 2 ([Define] THIN COUNT)
-    int thin_x_end = 1;   // 1 keeps a last, partial column (THIN X-EDGE ADD)
-    int thin_y_end = 1;   // 1 keeps a last, partial row (THIN Y-EDGE ADD)
+    int thin_factor = 5;         // nodes per kept node, at least 2 ([Define] THIN COUNT)
+    int thin_x_end = 1;          // 1 keeps a last, partial column (THIN X-EDGE ADD)
+    int thin_y_end = 1;          // 1 keeps a last, partial row (THIN Y-EDGE ADD)
     float cut_level = 0.0f;      // mm, the upper Z of the Z cut
     float cut_minimum = 0.0f;    // mm, the lower Z
     int cut_drop = 0;            // 1: material at or above the level drops to the bottom

@@ -145,7 +145,8 @@ int crop_model_xy(double x_min, double y_min, double x_max, double y_max) {
     g.y0 += r0 * g.pitch;
     set_lattice(nx, ny);
     g.top_z = TOP_START;
-    for (int k = 0; k < g.cells; ++k) g.top_z = std::max(g.top_z, static_cast<double>(g.heights[k]));
+    for (int k = 0; k < g.cells; ++k)
+        g.top_z = std::max(g.top_z, static_cast<double>(g.heights[k]));
     const GridEditSettings& s = grid_edit_settings;
     const bool within = g.top_z <= s.cut_level && !(s.cut_drop && g.top_z == s.cut_level);
     if (!(within && g.lowest_z == s.cut_minimum)) cut_in_z();

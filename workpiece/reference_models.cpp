@@ -34,7 +34,8 @@ bool ends_with_nocase(const std::string& s, const char* suffix) {
     const std::size_t n = std::strlen(suffix);
     if (s.size() < n) return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+        if (std::toupper(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i])
+            return false;
     return true;
 }
 
@@ -114,7 +115,8 @@ float cell_height(const float* s, int nx, int t, int k, double u, double v, doub
         return static_cast<float>(z00 + (v * (z10 - z00) + u * (z01 - z00)) / pitch);
     }
     if (z11 == z01 && z11 == z10) return z11;
-    return static_cast<float>(z11 + ((v - pitch) * (z11 - z01) + (u - pitch) * (z11 - z10)) / pitch);
+    return static_cast<float>(z11 +
+                              ((v - pitch) * (z11 - z01) + (u - pitch) * (z11 - z10)) / pitch);
 }
 
 // Marks node l from source node c when their 3-D distance is within the radius.
@@ -138,7 +140,8 @@ void spread_from(int i, int k, const Spread& s, const float* heights, CellAttrib
             if (s.position == MARK_POSITION_PAINT)
                 a |= CELL_PAINT_MARK;
             else
-                a = static_cast<CellAttribute>((a & KEEP_WITHOUT_PEN) | mark_colour_byte(s.position));
+                a = static_cast<CellAttribute>((a & KEEP_WITHOUT_PEN) |
+                                               mark_colour_byte(s.position));
         }
     }
 }
@@ -190,7 +193,8 @@ int measure_on(const float* reference, int i, int j, ReferenceMeasure& out) {
             if (ref <= NO_SURFACE) continue;  // no surface to come near there
             const double plan2 = ((ii - i) * (ii - i) + (jj - j) * (jj - j)) * p * p;
             const bool same_side = out.dz >= 0.0 ? ref <= h : ref > h;
-            const double d = same_side ? std::sqrt((h - ref) * (h - ref) + plan2) : std::sqrt(plan2);
+            const double d =
+                same_side ? std::sqrt((h - ref) * (h - ref) + plan2) : std::sqrt(plan2);
             if (d >= best) continue;
             best = d;
             out.reference_point[0] = ii * p;
@@ -326,7 +330,8 @@ void unmark_cell(CellAttribute& byte, const MarkColour& colour) {
 void spread_marks_from_attributes(int position, double radius) {
     const int compare = mark_compare_value(position);
     spread_marks(position, radius, [position, compare](std::size_t, CellAttribute a) {
-        return position == MARK_POSITION_PAINT ? (a & CELL_PAINT_MARK) != 0 : cell_pen(a) == compare;
+        return position == MARK_POSITION_PAINT ? (a & CELL_PAINT_MARK) != 0
+                                               : cell_pen(a) == compare;
     });
 }
 

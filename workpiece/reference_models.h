@@ -43,17 +43,17 @@ constexpr int REFERENCE_LOAD_OTHER_KIND = -1;  // neither a workpiece file nor a
 // How marking colours a node: the paint mark, or colour painting with one colour position.
 constexpr int MARK_POSITION_PAINT = 99;  // position of the paint mark without colour painting
 struct MarkColour {
-    int colour_painting = 0;               // 1: DIFFERENCE COLOR names a pen
-    int position = MARK_POSITION_PAINT;    // colour position 0-8, or 99 for the paint mark
+    int colour_painting = 0;             // 1: DIFFERENCE COLOR names a pen
+    int position = MARK_POSITION_PAINT;  // colour position 0-8, or 99 for the paint mark
 };
 
 // What difference painting compares (the [Define] DIFFERENCE keys).
 struct DifferenceOptions {
-    int area = 1;             // 1 PLUS (material left over), -1 MINUS (cut too deep)
-    double margin = 0.01;     // mm
-    int direction_normal = 0; // 1 NORMAL: along the reference's surface normal; 0 HEIGHT
-    MarkColour colour;        // the paint mark, or the pen of DIFFERENCE COLOR
-    int recolour = 1;         // 1 (KEEP SAME COLOR NO): compared nodes within the margin are unmarked
+    int area = 1;              // 1 PLUS (material left over), -1 MINUS (cut too deep)
+    double margin = 0.01;      // mm
+    int direction_normal = 0;  // 1 NORMAL: along the reference's surface normal; 0 HEIGHT
+    MarkColour colour;         // the paint mark, or the pen of DIFFERENCE COLOR
+    int recolour = 1;  // 1 (KEEP SAME COLOR NO): compared nodes within the margin are unmarked
 };
 
 // A measurement at a picked node against the reference surface (grid-local mm).

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr double NODE_BOX_TOLERANCE = 0.1;       // nodes: the triangle's node box is widened
-constexpr double NODE_COUNT_TOLERANCE = 1.001;   // one node and 0.001 of a pitch
-constexpr double Z_CLAMP_REACH = 5.0;            // mm beyond the vertex z range
+constexpr double NODE_BOX_TOLERANCE = 0.1;      // nodes: the triangle's node box is widened
+constexpr double NODE_COUNT_TOLERANCE = 1.001;  // one node and 0.001 of a pitch
+constexpr double Z_CLAMP_REACH = 5.0;           // mm beyond the vertex z range
 constexpr double VERTICAL_NORMAL_Z = 1e-8;
 constexpr double EDGE_COSINE = -0.999999;
-constexpr double INSIDE_WINDING = 6.0;           // radians
+constexpr double INSIDE_WINDING = 6.0;  // radians
 constexpr long long PUMP_NODE_BOX = 7999999;
-constexpr float PEAK_RISE = 0.1f;                // mm above bottom_z of the pit's neighbours
-constexpr float PEAK_PIT = 0.0001f;              // mm: a pit lies this close to bottom_z
+constexpr float PEAK_RISE = 0.1f;    // mm above bottom_z of the pit's neighbours
+constexpr float PEAK_PIT = 0.0001f;  // mm: a pit lies this close to bottom_z
 
 // The lattice a rasterising pass writes.
 struct RasterTarget {

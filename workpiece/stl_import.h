@@ -21,7 +21,7 @@ constexpr int STL_KIND_DME = 101;       // ".DME": binary little-endian, not det
 
 // Results of the import functions.
 constexpr int STL_READ_OK = 1;
-constexpr int STL_READ_UNKNOWN = 0;       // not an STL file (kind 0), or unreadable
+constexpr int STL_READ_UNKNOWN = 0;        // not an STL file (kind 0), or unreadable
 constexpr int STL_READ_NO_TRIANGLES = -2;  // no usable triangle
 constexpr int STL_READ_TOO_LARGE = -3;     // the grid over the model exceeds the memory limit
 constexpr int STL_READ_NO_MEMORY = -4;     // the grid could not be allocated (none is left)
@@ -101,9 +101,9 @@ int compute_z_values(int kind, const std::string& path);
 // Fills the one-node pits left at bottom_z, along the rows and then along the columns.
 void peak_filter();
 
-// The whole workpiece import of path: kind (101 when dme is set: a ".DME" file), bounds, allocation, heights,
-// view fit and cleared attribute and line layers. Returns STL_READ_OK or an STL_READ_*
-// failure: STL_READ_UNKNOWN, _NO_TRIANGLES and _TOO_LARGE leave the workpiece unchanged;
+// The whole workpiece import of path: kind (101 when dme is set: a ".DME" file), bounds,
+// allocation, heights, view fit and cleared attribute and line layers. Returns STL_READ_OK or an
+// STL_READ_* failure: STL_READ_UNKNOWN, _NO_TRIANGLES and _TOO_LARGE leave the workpiece unchanged;
 // after STL_READ_NO_MEMORY (or a file that could not be read again for the heights) no
 // grid is left. The tilt-on-load switch is cleared.
 int load_stl_workpiece(const std::string& path, int dme);

@@ -178,7 +178,8 @@ int open_stl_reader(StlReader& reader, const std::string& path, int kind) {
     if (kind != STL_KIND_ASCII && kind != STL_KIND_BINARY && kind != STL_KIND_BINARY_BIG &&
         kind != STL_KIND_DME)
         return 0;
-    reader.stream = path.empty() ? nullptr : std::fopen(path.c_str(), kind == STL_KIND_ASCII ? "r" : "rb");
+    reader.stream =
+        path.empty() ? nullptr : std::fopen(path.c_str(), kind == STL_KIND_ASCII ? "r" : "rb");
     if (reader.stream == nullptr) return 0;
     std::setvbuf(reader.stream, nullptr, _IOFBF, READ_BUFFER_BYTES);
     if (kind == STL_KIND_ASCII) return 1;

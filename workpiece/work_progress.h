@@ -12,7 +12,7 @@ struct WorkProgressHooks {
     void (*advance)(std::uint64_t amount) = nullptr;  // thread-safe count of work done
     void (*refresh)() = nullptr;                      // redraws the box when it moved on
     void (*close)() = nullptr;
-    void (*pump)() = nullptr;  // lets window messages through (when pumping is enabled)
+    void (*pump)() = nullptr;          // lets window messages through (when pumping is enabled)
     int (*stop_key_down)() = nullptr;  // 1 while the stop key ([Define] ESCAPE KEY) is held
 };
 

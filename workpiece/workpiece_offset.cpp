@@ -39,7 +39,8 @@ bool has_surface(float h) {
 }
 
 float bump_at(const OffsetJob& job, int t, int s) {
-    return job.bump.empty() ? 0.0f : job.bump[static_cast<std::size_t>(t) * (job.radius_cells + 1) + s];
+    return job.bump.empty() ? 0.0f
+                            : job.bump[static_cast<std::size_t>(t) * (job.radius_cells + 1) + s];
 }
 
 // The offset of node (row i, column j).
@@ -167,15 +168,18 @@ void offset_painted(bool spread) {
             const int c = i * g.nx + j;
             if (!(ab[c] & CELL_PAINT_MARK) || !has_surface(hb[c])) continue;
             const float o = hb[c] + d;
-            for (int k = std::max(0, i - job.radius_cells); k <= std::min(g.ny_1, i + job.radius_cells); ++k) {
-                for (int l = std::max(0, j - job.radius_cells); l <= std::min(g.nx_1, j + job.radius_cells); ++l) {
+            for (int k = std::max(0, i - job.radius_cells);
+                 k <= std::min(g.ny_1, i + job.radius_cells); ++k) {
+                for (int l = std::max(0, j - job.radius_cells);
+                     l <= std::min(g.nx_1, j + job.radius_cells); ++l) {
                     const int t = std::abs(k - i), s = std::abs(l - j);
                     if ((t * t + s * s) * p2 > d2) continue;
                     const int n = k * g.nx + l;
                     if (!spread && !(ab[n] & CELL_PAINT_MARK)) continue;
                     const float candidate = hb[c] + bump_at(job, t, s);
                     float& h = g.heights[n];
-                    const bool change = d > 0.0f ? (h <= o && h < candidate) : (h >= o && h > candidate);
+                    const bool change =
+                        d > 0.0f ? (h <= o && h < candidate) : (h >= o && h > candidate);
                     if (!change) continue;
                     h = candidate;
                     clear_node(n);

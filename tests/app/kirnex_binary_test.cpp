@@ -149,8 +149,8 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
         fs::remove("kirnex.mes");
         if (c.message_file) std::ofstream("kirnex.mes").close();
         EXPECT_EQ(run_kirnex({"-X6", "missing.nc"}), 255) << c.text;
-        const std::regex line(std::string("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：") +
-                              c.text + "\n");
+        const std::regex line(std::string("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}：") + c.text +
+                              "\n");
         const std::string log = read_bytes("kirnex.log");
         EXPECT_TRUE(std::regex_match(log, line)) << log;
     }
@@ -226,12 +226,13 @@ TEST_F(KirnexBinaryTest, WorkpieceOperationsOfTheCommandLine) {
         float (*height)(int i, int j);
     };
     const Case cases[] = {
-        {{"-DPX", "roof.STL", "-O", "out.DMF"}, 0.0,
-         [](int i, int) { return 10.0f + 0.5f * i; }},
+        {{"-DPX", "roof.STL", "-O", "out.DMF"}, 0.0, [](int i, int) { return 10.0f + 0.5f * i; }},
         {{"-D", "roof.STL", "-XR1", "-O", "out.DMF"}, -4.0, [](int, int j) { return 0.5f * j; }},
-        {{"-D", "roof.STL", "-XOZ1.5", "-O", "out.DMF"}, 0.0,
+        {{"-D", "roof.STL", "-XOZ1.5", "-O", "out.DMF"},
+         0.0,
          [](int i, int) { return 0.5f * i + 1.5f; }},
-        {{"-D(4,4,1,0,0,0)", "-XAH", "roof.STL", "-O", "out.DMF"}, 0.0,
+        {{"-D(4,4,1,0,0,0)", "-XAH", "roof.STL", "-O", "out.DMF"},
+         0.0,
          [](int i, int) { return i >= 2 ? 0.5f * i : 1.0f; }},
     };
     for (const Case& c : cases) {

@@ -138,10 +138,10 @@ TEST_F(ReferenceModelsTest, MarkAndUnmarkRules) {
         bool mark;
         CellAttribute after;
     } cases[] = {
-        {0xF0, paint, true, 0xF1},  {0xFF, paint, false, 0xFE},
-        {0x4A, pen3, true, 0x06},   {0x86, pen3, false, 0x80},  // pen 3 cleared
-        {0x88, pen3, false, 0x88},  // pen 4 kept
-        {0x41, {1, 8}, false, 0x01},  // position 8 matches bit 6
+        {0xF0, paint, true, 0xF1},   {0xFF, paint, false, 0xFE},
+        {0x4A, pen3, true, 0x06},    {0x86, pen3, false, 0x80},  // pen 3 cleared
+        {0x88, pen3, false, 0x88},                               // pen 4 kept
+        {0x41, {1, 8}, false, 0x01},                             // position 8 matches bit 6
         {0x30, {1, 8}, true, 0x31},
     };
     for (const auto& c : cases) {

@@ -88,8 +88,8 @@ TEST_F(StlImportTest, ThreeFormsOfOneSlopeGiveOneGrid) {
 TEST_F(StlImportTest, VerticalFacetAddsNothingAndACornerReachesAHundredthOfAMillimetre) {
     ASSERT_EQ(make_grid(5, 5, 1.0), 1);
     const std::vector<TestTriangle> model = {
-        {{1, 0, 0}, {{2, 0, 0}, {2, 4, 0}, {2, 0, 8}}},          // a wall at x = 2
-        {{0, 0, 1}, {{1.005f, 1, 3}, {4, 1, 3}, {4, 4, 3}}},     // corner 0.005 right of (1,1)
+        {{1, 0, 0}, {{2, 0, 0}, {2, 4, 0}, {2, 0, 8}}},       // a wall at x = 2
+        {{0, 0, 1}, {{1.005f, 1, 3}, {4, 1, 3}, {4, 4, 3}}},  // corner 0.005 right of (1,1)
     };
     write_bytes(path("m.stl"), binary_stl(model, false));
     const std::vector<float> h = raster(path("m.stl"), 0.0f);
@@ -127,8 +127,8 @@ TEST_F(StlImportTest, IncompleteLoopsAndNonFiniteVerticesAreSkipped) {
 }
 
 TEST_F(StlImportTest, APartialLastFacetIsNotRead) {
-    std::vector<std::uint8_t> dme = binary_stl({{{0, 0, 1}, {{0, 0, 1}, {3, 0, 1}, {0, 3, 1}}}},
-                                               false, 2);
+    std::vector<std::uint8_t> dme =
+        binary_stl({{{0, 0, 1}, {{0, 0, 1}, {3, 0, 1}, {0, 3, 1}}}}, false, 2);
     for (float f : {0.0f, 0.0f, 1.0f, 100.0f}) put_f32(dme, f, false);  // 16 of 50 bytes
     write_bytes(path("part.dme"), dme);
     ASSERT_EQ(load_stl_workpiece(path("part.dme"), 1), STL_READ_OK);
@@ -202,8 +202,8 @@ TEST_F(StlImportTest, PeakFilterFillsSingleNodePits) {
     peak_filter();
     // Row 1: (1,1) lies between 10 and 10; (3,1) between 10 and 0.05, which is not above
     // the bottom by 0.1. Column 2 has 10, 10, 4: no pit. Column 1: 0, 10, 0 is no pit.
-    EXPECT_EQ(grid_heights(), (std::vector<float>{0, 0, 10, 0, 0, 10, 10, 10, 0, 0.05f, 0, 0, 4,
-                                                  0, 0}));
+    EXPECT_EQ(grid_heights(),
+              (std::vector<float>{0, 0, 10, 0, 0, 10, 10, 10, 0, 0.05f, 0, 0, 4, 0, 0}));
     // A pit along a column only: column 1 holds 10, 0, 10.
     set_heights({0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0});
     peak_filter();
@@ -218,8 +218,9 @@ TEST_F(StlImportTest, PointInTriangleClassification) {
         double x, y;
         int where;
     } cases[] = {
-        {0.005, 0.005, TRIANGLE_AT_VERTEX}, {2, 0, TRIANGLE_ON_EDGE},  {2, 2, TRIANGLE_ON_EDGE},
-        {1, 1, TRIANGLE_INSIDE},            {3, 3, TRIANGLE_OUTSIDE},  {-1, 1, TRIANGLE_OUTSIDE},
+        {0.005, 0.005, TRIANGLE_AT_VERTEX}, {2, 0, TRIANGLE_ON_EDGE},
+        {2, 2, TRIANGLE_ON_EDGE},           {1, 1, TRIANGLE_INSIDE},
+        {3, 3, TRIANGLE_OUTSIDE},           {-1, 1, TRIANGLE_OUTSIDE},
         {4.009, 0, TRIANGLE_AT_VERTEX},     {4.02, 0, TRIANGLE_OUTSIDE},
     };
     for (const auto& c : cases)
