@@ -66,9 +66,6 @@ constexpr Texts SAVE_FAILED = {" - The workpiece could not be saved.",
 constexpr Texts COMMAND_FAILED = {" - The command failed.", " - コマンドが失敗しました"};
 constexpr Texts UNAVAILABLE = {" - This command is not available.",
                                " - このコマンドは使用できません"};
-constexpr Texts FLIP_UNAVAILABLE = {
-    " - Loading a flipped workpiece is not available in this version.",
-    " - このバージョンでは被切削材の反転読み込みは使用できません"};
 constexpr Texts OPT_NC_FAILED = {" - The optimised NC program could not be written.",
                                  " - 最適化NCデータを書き込めませんでした"};
 constexpr Texts CUT_DATA_FAILED = {" - The cut data could not be written.",
@@ -148,10 +145,6 @@ bool model_file_exists() {
 // failure has been handled as fail() says when the request ends by itself.
 bool load_model(const DriverRun& run, bool must_end) {
     const int before = run_log.entries_started;
-    if (batch_request.reverse_on_load) {  // -DPX, -DPY: the flipped load is not built yet
-        fail(run, FLIP_UNAVAILABLE, before);
-        return false;
-    }
     work_file_paths.workpiece_path = batch_request.model_file;
     main_window_state.file_given = 1;
     const int sent = send_command(CMD_LOAD_WORK, 0);

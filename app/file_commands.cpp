@@ -13,6 +13,7 @@
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
+#include "app/model_import.h"
 #include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "app/workpiece_commands.h"
@@ -34,8 +35,10 @@
 #include "workpiece/dmf_reader.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/grid_config.h"
+#include "workpiece/grid_edits.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/model_rotation.h"
+#include "workpiece/stl_import.h"
 
 WorkFileDialogs work_file_dialogs;
 
@@ -102,11 +105,28 @@ void end_load(int result) {
     batch_request.command_result = result;
 }
 
+// The turn-over of the load in progress (32785, or -DPX / -DPY on the command line).
+struct LoadFlip {
+    int pending = 0;
+};
+LoadFlip load_flip;
+
+// Turns the model just loaded over as the reverse choices say.
+void flip_loaded_model() {
+    const BatchRequest& r = batch_request;
+    GridEditSettings& s = grid_edit_settings;
+    s.flip_type = r.reverse_axis == REVERSE_AXIS_Y ? FLIP_ABOUT_X : FLIP_ABOUT_Y;
+    s.flip_keep_paint = r.reverse_keep[0];
+    s.flip_keep_pen = r.reverse_keep[1];
+    s.flip_keep_direction = r.reverse_keep[2];
+    flip_model_z();
+}
+
 // The reference shape that goes with a load chosen in the dialog: a tilted load forgets
 // it; a plain load makes the loaded file the reference shape, unless the settings named
 // their own.
 void take_reference_for_load(int tilt) {
-    if (tilt) {
+    if (tilt || load_flip.pending) {
         free_basic_model_grid();
         reference_models.reference_path.clear();
         platform::enable_menu_item(main_window_state.main_menu, CMD_DIFFERENCE_PAINT,
@@ -151,6 +171,7 @@ void finish_model_load(platform::WindowId window, int type, const std::string& p
     height_grid.allocated = 1;
     backup_model();
     if (type == MODEL_TYPE_DMF && settings.dmf.bottom_filter) clamp_grid_to_bottom();
+    if (type != MODEL_TYPE_DMF && type != MODEL_TYPE_NONE && settings.dmf.stl_filter) peak_filter();
     reset_work_offset();
     enable_workpiece_menus(main_window_state.main_menu);
     show_new_workpiece(window);
@@ -190,16 +211,20 @@ int load_named_model(platform::WindowId window) {
     }
     const int type = model_type_of_name(path);
     if (type != MODEL_TYPE_DMF) {
-        show_work_message(
-            window,
-            ui_text("This kind of model cannot be loaded.", "この形式のモデルは読み込めません"),
-            "Data error");
-        model_rotation.tilt_on_load = 0;
-        return DMF_READ_BROKEN;
+        const int loaded = read_stl_model(window, path, type == MODEL_TYPE_DME);
+        if (loaded == 0) {
+            if (height_grid.state == MODEL_STATE_NONE) repaint_main_window(window);
+            return STL_READ_UNKNOWN;
+        }
+        take_loaded_pitch();
+        if (load_flip.pending) flip_loaded_model();
+        finish_model_load(window, loaded, path);
+        return 1;
     }
     const int result = read_workpiece_file(window, path);
     if (result != DMF_READ_OK) return result;
     take_loaded_pitch();
+    if (load_flip.pending) flip_loaded_model();
     finish_model_load(window, type, path);
     return 1;
 }
@@ -334,6 +359,14 @@ int ask_load_tilt(platform::WindowId) {
     return 1;
 }
 
+int ask_load_flip(platform::WindowId window) {
+    show_work_message(window,
+                      ui_text("This command needs its dialog, which is not available yet.",
+                              "このコマンドのダイアログはまだ使用できません"),
+                      "KIRNEX2000");
+    return 0;
+}
+
 int model_type_of_name(const std::string& path) {
     if (has_suffix_nocase(path, ".DMF") || has_suffix_nocase(path, ".DMFZ")) return MODEL_TYPE_DMF;
     if (has_suffix_nocase(path, ".DME")) return MODEL_TYPE_DME;
@@ -345,10 +378,14 @@ void load_work_command(platform::WindowId window, platform::WParam wparam, platf
     if (tilt) model_rotation.tilt_on_load = 1;
     const bool stored = main_window_state.file_given || batch_request.model_given;
     const std::string previous = work_file_paths.workpiece_path;
+    const int reverse = platform::lo_word(wparam) == static_cast<unsigned>(CMD_LOAD_WORK_REVERSE);
+    load_flip.pending = reverse || batch_request.reverse_on_load;
     if (!stored) {
         std::string chosen;
-        if (!choose_workpiece_file(window, tilt, chosen) || (tilt && !ask_load_tilt(window))) {
+        if (!choose_workpiece_file(window, tilt, chosen) || (tilt && !ask_load_tilt(window)) ||
+            (reverse && !ask_load_flip(window))) {
             if (tilt) model_rotation.tilt_on_load = 0;
+            load_flip.pending = 0;
             repaint_main_window(window);
             refresh_marks_and_title(window);
             return;
@@ -363,6 +400,8 @@ void load_work_command(platform::WindowId window, platform::WParam wparam, platf
     set_cursor(CURSOR_WAIT);
     const int result = load_named_model(window);
     model_rotation.tilt_on_load = 0;
+    load_flip.pending = 0;
+    batch_request.reverse_on_load = 0;
     if (result != 1 && workpiece_exists()) work_file_paths.workpiece_path = previous;
     end_load(result);
     set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);

@@ -54,9 +54,12 @@ int choose_nc_program_file(platform::WindowId window, const std::string& pattern
 // Dialog 235 (axis, centre and angle of model_rotation). Returns 1 for OK. Until it is
 // built the dispatcher refuses 32850; the command line's tilt comes with 32784.
 int ask_load_tilt(platform::WindowId window);
+// Dialog 159 (the reverse choices of batch_request: axis and kept attribute groups).
+// Returns 1 for OK; until the dialog exists the menu form of 32785 is refused.
+int ask_load_flip(platform::WindowId window);
 
 // The model type of a file name by its suffix (work_paths.h MODEL_TYPE_*).
 int model_type_of_name(const std::string& path);
 
-// 32784 and 32850.
+// 32784, 32785 (turned over, also for -DPX / -DPY) and 32850.
 void load_work_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);

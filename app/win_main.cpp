@@ -16,6 +16,7 @@
 #include "app/run_commands.h"
 #include "app/sync_memory.h"
 #include "app/work_paths.h"
+#include "app/workpiece_edit_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/controller_definition.h"
 #include "definitions/ctl_reader.h"
@@ -206,6 +207,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     install_view_display_hooks();
     install_nc_drawing_hooks();
     install_run_shell_hooks();
+    install_work_progress_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,
                              define_settings.offset_thread_count);

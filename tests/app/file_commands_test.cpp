@@ -181,7 +181,7 @@ TEST_F(FileCommandsTest, FailedLoadsAreReportedAndKeepTheWorkpiece) {
         {"missing.dmf", "message_box missing.dmf | The Work data does not exist.", 0},
         {"broken.dmf", "message_box Warning | Broken Data?", -2},
         {"plain.DMFZ", "message_box Warning | Broken Data?", -2},
-        {"model.stl", "message_box Data error | This kind of model cannot be loaded.", -2},
+        {"model.stl", "message_box Data error | Data Destroyed!", 0},
     };
     for (const Case& c : cases) {
         hold_small_block();

@@ -203,10 +203,6 @@ TEST_F(KirnexBinaryTest, RequestsThatCannotBeCarriedOutFail) {
          tools,
          {"-D(100,100,30,0,0,30)", "-X6", "prog.nc"},
          "The maximum and the minimum of Z value are reversed."},
-        {"flipped load",
-         tools,
-         {"-DPX", "part.DMF", "-O", "out.STL"},
-         "Loading a flipped workpiece is not available in this version."},
         {"no simulation plug-in",
          tools,
          {"-D(100,100,30,0,0,0)", "-X6s1 ", "prog.nc"},
@@ -256,6 +252,101 @@ TEST_F(KirnexBinaryTest, SettingsFileNamedWithoutItsSuffix) {
     // The default kirnex.ini may be missing without a word.
     ASSERT_EQ(run_kirnex({"-D(100,100,30,0,0,0)", "-O", "out.DMF"}), 0);
     EXPECT_EQ(read_bytes("stderr.txt"), "");
+}
+
+// A binary STL of the plane z = x / 2 over 4 x 4 mm, written here byte by byte.
+std::string roof_stl(std::uint32_t count_in_header) {
+    const float facets[2][12] = {{0, 0, 1, 0, 0, 0, 4, 0, 2, 0, 4, 0},
+                                 {0, 0, 1, 4, 4, 2, 0, 4, 0, 4, 0, 2}};
+    std::string out(80, ' ');
+    out.append(reinterpret_cast<const char*>(&count_in_header), 4);
+    for (std::uint32_t f = 0; f < count_in_header && f < 2; ++f) {
+        out.append(reinterpret_cast<const char*>(facets[f]), sizeof facets[f]);
+        out.append(2, '\0');
+    }
+    return out;
+}
+
+// A conversion of an STL model into a workpiece file (-D model.STL -O part.DMF): the model
+// laid onto 5 x 5 nodes at the default pitch of 1 mm, each node at x / 2.
+TEST_F(KirnexBinaryTest, StlModelIsConvertedIntoAWorkpieceFile) {
+    std::ofstream("model.STL", std::ios::binary) << roof_stl(2);
+    ASSERT_EQ(run_kirnex({"-D", "model.STL", "-O", "part.DMF"}), 0);
+    const std::string dmf = read_bytes("part.DMF");
+    ASSERT_EQ(dmf.size(), 156u + 4u * 25u + 12u);
+    std::int32_t nx = 0, ny = 0;
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    std::memcpy(&ny, dmf.data() + 116, sizeof ny);
+    ASSERT_EQ(nx, 5);
+    ASSERT_EQ(ny, 5);
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            float h = -1.0f;
+            std::memcpy(&h, dmf.data() + 156 + 4 * (j * 5 + i), sizeof h);
+            EXPECT_EQ(h, 0.5f * i) << i << "," << j;
+        }
+    float bottom = -1.0f;
+    std::memcpy(&bottom, dmf.data() + dmf.size() - 4, sizeof bottom);
+    EXPECT_EQ(bottom, 0.0f);
+    EXPECT_FALSE(fs::exists("kirnex.log"));
+}
+
+// An STL without a triangle is refused: no output file, a failure status and a log line.
+TEST_F(KirnexBinaryTest, StlWithoutTrianglesFailsTheConversion) {
+    std::ofstream("empty.STL", std::ios::binary) << roof_stl(0);
+    EXPECT_EQ(run_kirnex({"-D", "empty.STL", "-O", "part.DMF"}), 255);
+    EXPECT_FALSE(fs::exists("part.DMF"));
+    EXPECT_NE(read_bytes("kirnex.log").find("empty.STL"), std::string::npos);
+}
+
+// The heights of a saved workpiece file (float heights), row by row; nx and ny returned.
+std::vector<float> dmf_heights(const std::string& dmf, int& nx, int& ny, double& x0) {
+    nx = ny = 0;
+    if (dmf.size() < 156) return {};
+    std::memcpy(&nx, dmf.data() + 112, sizeof nx);
+    std::memcpy(&ny, dmf.data() + 116, sizeof ny);
+    std::memcpy(&x0, dmf.data() + 16 + 9 * 8, sizeof x0);
+    std::vector<float> h(static_cast<std::size_t>(nx) * ny);
+    if (dmf.size() < 156 + 4 * h.size()) return {};
+    std::memcpy(h.data(), dmf.data() + 156, 4 * h.size());
+    return h;
+}
+
+// Workpiece operations of the command line on the roof model (node (i, j) at i / 2 over
+// 5 x 5 nodes), each value worked out by hand: turned over about Y (T = 10 + 0 + 2, so
+// 12 - (4 - i) / 2), a quarter turn (old column j becomes row j at x0 = -4, so j / 2), a
+// raise along Z by 1.5, and a merge keeping the higher of a 1 mm block and the roof.
+TEST_F(KirnexBinaryTest, WorkpieceOperationsOfTheCommandLine) {
+    std::ofstream("roof.STL", std::ios::binary) << roof_stl(2);
+    struct Case {
+        std::vector<std::string> args;
+        double x0;
+        float (*height)(int i, int j);
+    };
+    const Case cases[] = {
+        {{"-DPX", "roof.STL", "-O", "out.DMF"}, 0.0, [](int i, int) { return 10.0f + 0.5f * i; }},
+        {{"-D", "roof.STL", "-XR1", "-O", "out.DMF"}, -4.0, [](int, int j) { return 0.5f * j; }},
+        {{"-D", "roof.STL", "-XOZ1.5", "-O", "out.DMF"},
+         0.0,
+         [](int i, int) { return 0.5f * i + 1.5f; }},
+        {{"-D(4,4,1,0,0,0)", "-XAH", "roof.STL", "-O", "out.DMF"},
+         0.0,
+         [](int i, int) { return i >= 2 ? 0.5f * i : 1.0f; }},
+    };
+    for (const Case& c : cases) {
+        fs::remove("out.DMF");
+        ASSERT_EQ(run_kirnex(c.args), 0) << c.args[0] << " " << c.args[1];
+        int nx = 0, ny = 0;
+        double x0 = 99.0;
+        const std::vector<float> h = dmf_heights(read_bytes("out.DMF"), nx, ny, x0);
+        ASSERT_EQ(nx, 5) << c.args[0];
+        ASSERT_EQ(ny, 5);
+        EXPECT_EQ(x0, c.x0) << c.args[0];
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(h[j * 5 + i], c.height(i, j)) << c.args[0] << " " << i << "," << j;
+    }
+    EXPECT_FALSE(fs::exists("kirnex.log"));
 }
 
 }  // namespace
