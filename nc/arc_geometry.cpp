@@ -129,6 +129,8 @@ void compute_block_arc() {
         return;
     }
     finish_arc(m, ax);
+    // A full circle written with its centre words only has no axis word, yet it moves.
+    if (m.length > 0.0) m.motion = 1;
 }
 
 void compute_arc_from_centre() {

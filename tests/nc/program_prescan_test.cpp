@@ -139,6 +139,16 @@ TEST_F(ProgramPrescanTest, ArcsContributeTheirBoundingBox) {
     EXPECT_DOUBLE_EQ(s.MAXF, 500.0);
 }
 
+// A full circle written with its centre words only (as the optimised program writes it)
+// runs about its own centre: from (0,10) with J-5 the circle about (0,5), X -5..5, after a
+// quarter arc about the origin from (10,0); lengths 5 pi and 10 pi.
+TEST_F(ProgramPrescanTest, FullCircleWithoutEndWordsRunsAboutItsOwnCentre) {
+    const ProgramStatistics& s = scan("G00 X10 Y0\nG03 X0 Y10 I-10 J0 F500\nG02 I0 J-5\n");
+    expect_point(s.max_cut, 10, 10, 0);
+    expect_point(s.min_cut, -5, 0, 0);
+    EXPECT_NEAR(s.LEN2, 15.0 * M_PI, 1e-9);
+}
+
 TEST_F(ProgramPrescanTest, NurbsMoveContributesItsControlPoints) {
     const ProgramStatistics& s = scan(
         "G90 G00 X0 Y0 Z0\nG06.2 P3 X0 Y0 R1. K0 F500\nX10. Y10. R1. K0\nX20. Y0 R2. K0\n"
