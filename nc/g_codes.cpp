@@ -225,12 +225,7 @@ void g_work_offset(int g, BlockScan& scan) {
     double old_offset[3], new_offset[3];
     for (int a = 0; a < 3; ++a) old_offset[a] = machine_position.work_offset[a];
     compose_work_offset(index, new_offset);
-    for (int a = 0; a < 3; ++a) {
-        machine_position.work_offset[a] = new_offset[a];
-        machine_position.program_position[a] = current_move.end[a] + old_offset[a] - new_offset[a];
-        current_move.end[a] = machine_position.program_position[a];
-        current_move.transformed_end[a] += old_offset[a] - new_offset[a];
-    }
+    change_work_offset_in_place(old_offset, new_offset);
 }
 
 void g_macro(int, BlockScan& scan) {

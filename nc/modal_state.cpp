@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "definitions/controller_definition.h"
+#include "nc/current_move.h"
 #include "nc/subprogram_stack.h"
 #include "workpiece/machine_position.h"
 
@@ -50,6 +51,17 @@ void compose_work_offset(int index, double out[3]) {
     for (int a = 0; a < 3; ++a) {
         out[a] = w.g92_shift[a] + offset_memory.work_offsets[0][a] +
                  offset_memory.work_offsets[index][a] + w.local_shifts[index][a];
+    }
+}
+
+void change_work_offset_in_place(const double old_offset[3], const double new_offset[3]) {
+    for (int a = 0; a < 3; ++a) {
+        const double shift = old_offset[a] - new_offset[a];
+        machine_position.work_offset[a] = new_offset[a];
+        machine_position.program_position[a] = current_move.end[a] + shift;
+        work_coordinates.programmed_position[a] += shift;
+        current_move.end[a] = machine_position.program_position[a];
+        current_move.transformed_end[a] += shift;
     }
 }
 

@@ -298,7 +298,14 @@ void interpret_new_block() {
         start_cycle_points();
         return;
     }
-    if (m.ref_kind == 1 || m.ref_kind == 2) start_reference_return();
+    if (m.ref_kind == 1 || m.ref_kind == 2) {
+        start_reference_return();
+    } else if (m.local_shift_block && !mv.motion) {
+        // A G52 block without a move takes the tool into the new frame at once, as
+        // G54..G59 do; its queued moves (above) switch at their last one instead.
+        const WorkCoordinates& w = work_coordinates;
+        change_work_offset_in_place(w.offset_before_g52, w.offset_after_g52);
+    }
 }
 
 }  // namespace

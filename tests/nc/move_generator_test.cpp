@@ -165,4 +165,22 @@ TEST(NcMoveGolden, RecordedMoveTracesMatch) {
     }
 }
 
+// A block that only changes the work frame leaves the tool where it is: the next move
+// starts at its position in the new frame (G52 X20 and G55 with WK2 X 20: machine X 10 is
+// program X -10), and so does the cut copy that the run steps from; an incremental word
+// then adds to the position in the new frame.
+TEST_F(MoveGeneratorTest, FrameChangeReexpressesTheToolPosition) {
+    for (const char* frame : {"G52 X20.", "G55", "G91 G52 X20.\nG90"}) {
+        offset_memory.work_offsets[2][0] = 20.0;
+        std::vector<MoveRecord> moves =
+            run_moves(std::string("G00 X10 Y50\n") + frame + "\nG01 X15. F100\nG91 X5.\n");
+        ASSERT_EQ(moves.size(), 3u) << frame;
+        EXPECT_DOUBLE_EQ(moves[1].start[0], -10.0) << frame;
+        EXPECT_DOUBLE_EQ(moves[1].cut[0], 15.0) << frame;
+        EXPECT_DOUBLE_EQ(moves[2].start[0], 15.0) << frame;
+        EXPECT_DOUBLE_EQ(moves[2].cut[0], 20.0) << frame;
+        EXPECT_DOUBLE_EQ(machine_position.work_offset[0], 20.0) << frame;
+    }
+}
+
 }  // namespace
