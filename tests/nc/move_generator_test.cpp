@@ -102,6 +102,38 @@ TEST_F(MoveGeneratorTest, ReferenceReturnGoesViaTheIntermediatePoint) {
     EXPECT_DOUBLE_EQ(work_coordinates.programmed_position[0], 9.0);
 }
 
+// The reference point is a machine position: with G54 at (10,20,30) and REF-PT1 at
+// (0,0,300) the return ends at program Z 270, machine Z 300, and in X and Y at program
+// (-10,-20); under a length offset of 5 the program end is 5 lower, so that the cut point
+// (program end plus the offset) still lands on the reference point.
+TEST_F(MoveGeneratorTest, ReferencePointIsAMachinePosition) {
+    use_controller(
+        "DECIMAL POINT = NORMAL\nMEMORY G54= (10,20,30)\nMEMORY REF-PT1= (0,0,300)\n"
+        "MEMORY H1= 5\n");
+    struct Case {
+        const char* program;
+        double end[3], cut[3];
+        bool returned[3];  // the axes that go to the reference point
+    };
+    const Case cases[] = {
+        {"G91 G28 Z0\n", {0, 0, 270}, {0, 0, 270}, {false, false, true}},
+        {"G43 H1 Z0\nG91 G28 Z0\n", {0, 0, 265}, {0, 0, 270}, {false, false, true}},
+        {"G90 G28 X5 Y5\n", {-10, -20, 0}, {-10, -20, 0}, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MoveRecord> moves = run_moves(c.program);
+        ASSERT_FALSE(moves.empty()) << c.program;
+        const MoveRecord& last = moves.back();
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(last.end[a], c.end[a], 1e-9) << c.program << a;
+            EXPECT_NEAR(last.cut[a], c.cut[a], 1e-9) << c.program << a;
+            if (!c.returned[a]) continue;
+            const double machine = last.cut[a] + machine_position.work_offset[a];
+            EXPECT_NEAR(machine, a == 2 ? 300.0 : 0.0, 1e-9) << c.program << a;
+        }
+    }
+}
+
 TEST_F(MoveGeneratorTest, StartCodeStartsAndEndsTheProgram) {
     use_controller("DECIMAL POINT = NORMAL\nEOR = %\n");
     std::vector<MoveRecord> moves = run_moves("G00 X5\n%\nG00 X1\n %\nG00 X9\n");
