@@ -102,7 +102,7 @@ TEST_F(AxisWordsTest, MappedAndNegatedLetters) {
 }
 
 TEST_F(AxisWordsTest, ScaledArcCentreAndReferenceVia) {
-    run_block("G51 X0 Y0 I2 J2");
+    run_block("G51 X0 Y0 I2. J2.");
     run_block("G02 X10 Y0 I5 J0");
     EXPECT_DOUBLE_EQ(current_move.end[0], 20.0);
     EXPECT_DOUBLE_EQ(nc_modal_state.ijk[0], 10.0);
