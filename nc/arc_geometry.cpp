@@ -140,3 +140,10 @@ void compute_arc_from_centre() {
     for (int i : {ax.i0, ax.i1}) m.u1[i] = m.start[i] - m.centre[i];
     finish_arc(m, ax);
 }
+
+double arc_path_length(const CurrentMove& mv) {
+    double rise = 0.0;
+    for (int a = 0; a < 3; ++a)
+        rise += (mv.transformed_end[a] - mv.transformed_start[a]) * mv.normal[a];
+    return std::sqrt(mv.length * mv.length + rise * rise);
+}
