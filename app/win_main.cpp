@@ -1,6 +1,7 @@
 // Start-up, message loop and shut-down of the program.
 #include "app/win_main.h"
 
+#include "app/block_definition.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
@@ -65,6 +66,7 @@ void set_up_wheel() {
 
 void read_set_up_files() {
     read_settings();
+    take_start_control_point();
     read_ttl_file();
     read_ctl_file();
     apply_controller_reading();
