@@ -153,6 +153,7 @@ void g_comp_on(int g, BlockScan&) {
 
 void g_length_comp(int g, BlockScan&) {
     NcModalState& m = modal();
+    m.g49_pending = 0;  // a new offset replaces a cancel still kept
     m.length_comp = g == 43 ? 1 : -1;
     m.length_offset = m.length_comp * length_offset_sum(m.h_number);
 }
@@ -349,7 +350,12 @@ double length_offset_sum(int h) {
 
 void cancel_length_compensation() {
     NcModalState& m = modal();
-    if (m.length_comp != 0 && controller_definition.g49_mode == 1) m.g49_pending = 1;
+    // G49MODE KEEP: the offset stays in force until a later block gives an axis word; the
+    // move generator cancels it with that block's move.
+    if (m.length_comp != 0 && controller_definition.g49_mode == 1) {
+        m.g49_pending = 1;
+        return;
+    }
     m.length_offset = 0.0;
     m.length_comp = 0;
 }

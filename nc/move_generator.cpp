@@ -340,6 +340,14 @@ void next_move() {
     } else {
         next_move_without_pre_read();
     }
+    // A G49 kept by G49MODE KEEP takes effect with the move of the block whose axis word
+    // released it: that move is cut without the offset.
+    NcModalState& m = nc_modal_state;
+    if (m.g49_pending == 2) {
+        m.length_comp = 0;
+        m.length_offset = 0.0;
+        m.g49_pending = 0;
+    }
     CurrentMove& mv = current_move;
     int fresh_arc = is_arc(mv.type) && mv.motion ? 1 : 0;
     mv.arc_flip_pending = fresh_arc;

@@ -102,10 +102,11 @@ TEST_F(GCodesTest, LengthOffsetsAndKeepMode) {
     run_block("G44");
     EXPECT_DOUBLE_EQ(nc_modal_state.length_offset, -100.5);
     run_block("G49 Z1");
-    EXPECT_EQ(nc_modal_state.length_comp, 0);
-    EXPECT_EQ(nc_modal_state.g49_pending, 1);  // an axis word of the G49 block does not count
+    // The offset stays in force; an axis word of the G49 block does not count.
+    EXPECT_EQ(nc_modal_state.length_comp, -1);
+    EXPECT_EQ(nc_modal_state.g49_pending, 1);
     run_block("Z2");
-    EXPECT_EQ(nc_modal_state.g49_pending, 2);
+    EXPECT_EQ(nc_modal_state.g49_pending, 2);  // the move generator cancels with this move
     use_controller("PRODUCT = OSP\nDECIMAL POINT = NORMAL\nMEMORY H05= 100.0, 0.5\n");
     run_block("H5 G56");
     EXPECT_DOUBLE_EQ(nc_modal_state.length_offset, 100.5);

@@ -134,6 +134,27 @@ TEST_F(MoveGeneratorTest, ReferencePointIsAMachinePosition) {
     }
 }
 
+// G49 under G49MODE KEEP keeps the length offset (10 here) for the moves of its own block
+// and drops it with the next block that gives an axis word; NORMAL drops it at once. The
+// cut Z of each move, the program Z plus the offset in force.
+TEST_F(MoveGeneratorTest, KeepModeCancelsTheLengthOffsetWithTheNextAxisWord) {
+    const char* program = "G43 H1 G00 Z0\nG49 Z5.\nM05\nZ8.\nZ9.\n";
+    struct Case {
+        const char* mode;
+        std::vector<double> cut_z;
+    };
+    const Case cases[] = {{"NORMAL", {10, 5, 8, 9}}, {"KEEP", {10, 15, 8, 9}}};
+    for (const Case& c : cases) {
+        use_controller(std::string("DECIMAL POINT = NORMAL\nMEMORY H1= 10\nG49MODE = ") + c.mode +
+                       "\n");
+        std::vector<double> cut_z;
+        for (const MoveRecord& m : run_moves(program)) cut_z.push_back(m.cut[2]);
+        EXPECT_EQ(cut_z, c.cut_z) << c.mode;
+        EXPECT_EQ(nc_modal_state.length_comp, 0) << c.mode;
+        EXPECT_EQ(nc_modal_state.g49_pending, 0) << c.mode;
+    }
+}
+
 TEST_F(MoveGeneratorTest, StartCodeStartsAndEndsTheProgram) {
     use_controller("DECIMAL POINT = NORMAL\nEOR = %\n");
     std::vector<MoveRecord> moves = run_moves("G00 X5\n%\nG00 X1\n %\nG00 X9\n");
