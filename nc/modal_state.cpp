@@ -2,6 +2,7 @@
 #include "nc/modal_state.h"
 
 #include <cmath>
+#include <limits>
 
 #include "definitions/controller_definition.h"
 #include "nc/current_move.h"
@@ -66,9 +67,15 @@ void change_work_offset_in_place(const double old_offset[3], const double new_of
 }
 
 int round_to_increment(double length) {
-    double v = length * controller_definition.length_unit;
-    if (v > 0) return static_cast<int>(std::trunc(v + 0.5));
-    if (v < 0) return static_cast<int>(std::trunc(v - 0.5));
+    const double v = length * controller_definition.length_unit;
+    // Counts beyond the int range stop at its ends (the conversion would be undefined).
+    constexpr double LIMIT = std::numeric_limits<int>::max();
+    if (v > 0)
+        return v + 0.5 >= LIMIT ? std::numeric_limits<int>::max()
+                                : static_cast<int>(std::trunc(v + 0.5));
+    if (v < 0)
+        return v - 0.5 <= -LIMIT - 1.0 ? std::numeric_limits<int>::min()
+                                       : static_cast<int>(std::trunc(v - 0.5));
     return 0;
 }
 
