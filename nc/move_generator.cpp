@@ -164,14 +164,16 @@ bool continue_reference_return() {
         bool defined = p >= 0 && p < REF_POINT_COUNT && offset_memory.ref_point_defined[p];
         m.ref_phase = defined ? 2 : 0;
         if (!defined) m.ref_kind = 0;
-        // The reference point is a machine position: the program end is taken off the work
-        // offset and, on the tool axis, the length offset, so that the cut point lands on it.
+        // The reference point and the run's start (kept in the start's frame) are machine
+        // positions: the program end is taken off the work offset and, on the tool axis, the
+        // length offset, so that the cut point lands on them.
         double lift = m.length_comp != 0 ? m.length_offset : 0.0;
         for (int a = 0; a < 3; ++a) {
             if (!m.ref_via_given[a]) continue;
-            const double target =
-                defined ? offset_memory.ref_points[p][a] - machine_position.work_offset[a]
-                        : run_state.start_position[a];
+            const double machine =
+                defined ? offset_memory.ref_points[p][a]
+                        : run_state.start_position[a] + run_state.start_work_offset[a];
+            const double target = machine - machine_position.work_offset[a];
             mv.end[a] = target - (a == tool_axis() ? lift : 0.0);
         }
     } else {

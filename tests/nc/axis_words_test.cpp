@@ -43,7 +43,9 @@ TEST_F(AxisWordsTest, IncrementalWordsAndCoordinateSetting) {
     EXPECT_DOUBLE_EQ(machine_position.work_offset[0], 110.0);
     EXPECT_DOUBLE_EQ(work_coordinates.g92_shift[0], 10.0);
     EXPECT_EQ(nc_modal_state.g92_seen, 1);
-    EXPECT_DOUBLE_EQ(run_state.start_position[0], 110.0);
+    // The G92 point is the run's start, in the frame of the start's work offset (G54 X100):
+    // machine X 110 is X 10 there.
+    EXPECT_DOUBLE_EQ(run_state.start_position[0], 10.0);
     run_block("X1");
     EXPECT_DOUBLE_EQ(x(), 1.0);
 }
