@@ -196,8 +196,7 @@ void load_controller(const std::string& folder, const std::string& controller) {
     apply_controller_reading();
 }
 
-std::vector<std::string> run_nc_program(const NcCase& c,
-                                        const std::function<void()>& after_move) {
+std::vector<std::string> run_nc_program(const NcCase& c, const std::function<void()>& after_move) {
     std::vector<std::string> trace;
     std::string folder = make_temp_folder();
     reset_nc_modules();
