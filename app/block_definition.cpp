@@ -104,6 +104,11 @@ void place_control_point(int choice) {
     p[2] = g.top_z;
 }
 
+void take_start_control_point() {
+    for (int a = 0; a < 3; ++a)
+        machine_position.program_position[a] = define_settings.control_point[a];
+}
+
 void remember_start_position() {
     for (int a = 0; a < 3; ++a) {
         run_state.start_position[a] = machine_position.program_position[a];

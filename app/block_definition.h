@@ -54,6 +54,10 @@ int lay_out_new_block();
 // the specified point of the settings. Any other choice counts as BOX-TOP.
 void place_control_point(int choice);
 
+// The program position at start: [Define] CONTROL POINT, or the command line's -S, which the
+// command line wrote over it (the settings reader then leaves the key alone).
+void take_start_control_point();
+
 // The program position and work offset now held become the run's start.
 void remember_start_position();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/block_definition.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
@@ -84,6 +85,7 @@ void warn_missing_settings_file() {
 void read_set_up_files() {
     read_settings();
     warn_missing_settings_file();
+    take_start_control_point();
     read_ttl_file();
     read_ctl_file();
     apply_controller_reading();

@@ -1,5 +1,8 @@
 ; Controller definition for the default NC dialect: metric programs in 0.001 mm
-; increments, decimal points as written, G17 at start, offset memory type C.
+; increments, lengths as written with or without a decimal point, G17 at start, offset
+; memory type C. A G68 angle (R) and G51 scale factors (P, I, J, K) written without a
+; decimal point count in thousandths (UNIT(DEG), UNIT(SCALE)): R45. turns 45 degrees,
+; R45 turns 0.045 degrees.
 ; Lines that begin with no keyword (such as these) are ignored.
 NAME(MAX20)= KIRNEX DEFAULT CONTROL
 NAME COLOR= 255, 255, 255, 0, 64, 128

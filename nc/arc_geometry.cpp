@@ -129,6 +129,8 @@ void compute_block_arc() {
         return;
     }
     finish_arc(m, ax);
+    // A full circle written with its centre words only has no axis word, yet it moves.
+    if (m.length > 0.0) m.motion = 1;
 }
 
 void compute_arc_from_centre() {
@@ -137,4 +139,11 @@ void compute_arc_from_centre() {
     set_rise_and_normal(m, ax);
     for (int i : {ax.i0, ax.i1}) m.u1[i] = m.start[i] - m.centre[i];
     finish_arc(m, ax);
+}
+
+double arc_path_length(const CurrentMove& mv) {
+    double rise = 0.0;
+    for (int a = 0; a < 3; ++a)
+        rise += (mv.transformed_end[a] - mv.transformed_start[a]) * mv.normal[a];
+    return std::sqrt(mv.length * mv.length + rise * rise);
 }

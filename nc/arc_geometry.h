@@ -11,3 +11,9 @@ void compute_block_arc();
 // Arc geometry for a known centre (reader plug-in records, generated arcs): u1 from the
 // start, then the radius test, angle and length as for a block.
 void compute_arc_from_centre();
+
+struct CurrentMove;
+
+// Length (mm) of the cut copy of an arc: its arc length with the travel along the plane's
+// normal (the helical rise, as the stamps share it out), sqrt(length^2 + rise^2).
+double arc_path_length(const CurrentMove& mv);

@@ -15,10 +15,8 @@
 namespace {
 
 // A word in least units of `unit` (degrees, scale factors): as written with a decimal
-// point or under DECIMAL POINT NORMAL, else divided by unit. pos is not moved.
+// point, else divided by unit, whatever the DECIMAL POINT mode. pos is not moved.
 double unit_word(const BlockScan& scan, int unit) {
-    if (controller_definition.decimal_point_mode == 3)
-        return parse_word_divided(scan.pos, scan.text, 1.0);
     return parse_word_divided(scan.pos, scan.text, unit);
 }
 

@@ -130,8 +130,12 @@ void finish_coordinate_setting() {
         mv.transformed_start[a] = mv.end[a];
         mv.transformed_end[a] = mv.end[a];
     }
+    // The first G92 point becomes the run's start, kept like the start itself in the frame
+    // of the run's start work offset (machine position less that offset).
     if (!m.g92_seen) {
-        for (int a = 0; a < 3; ++a) run_state.start_position[a] = mv.end[a] + work_offset[a];
+        for (int a = 0; a < 3; ++a)
+            run_state.start_position[a] =
+                mv.end[a] + work_offset[a] - run_state.start_work_offset[a];
         m.g92_seen = 1;
     }
 }

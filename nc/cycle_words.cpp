@@ -50,9 +50,8 @@ void common_scale_factor(const BlockScan& scan) {
     CoordinateTransform& t = coordinate_transform;
     int dialect = controller_definition.dialect;
     if (dialect == DIALECT_DEFAULT) {
-        double divisor = controller_definition.decimal_point_mode == 3
-                             ? 1.0
-                             : static_cast<double>(controller_definition.scale_unit);
+        // UNIT(SCALE) least units without a decimal point, whatever the DECIMAL POINT mode.
+        const double divisor = static_cast<double>(controller_definition.scale_unit);
         t.common_factor = parse_word_divided(scan.pos, scan.text, divisor);
     } else if (dialect == DIALECT_OSP) {
         int p = scan.pos;

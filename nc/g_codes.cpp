@@ -153,6 +153,7 @@ void g_comp_on(int g, BlockScan&) {
 
 void g_length_comp(int g, BlockScan&) {
     NcModalState& m = modal();
+    m.g49_pending = 0;  // a new offset replaces a cancel still kept
     m.length_comp = g == 43 ? 1 : -1;
     m.length_offset = m.length_comp * length_offset_sum(m.h_number);
 }
@@ -225,12 +226,7 @@ void g_work_offset(int g, BlockScan& scan) {
     double old_offset[3], new_offset[3];
     for (int a = 0; a < 3; ++a) old_offset[a] = machine_position.work_offset[a];
     compose_work_offset(index, new_offset);
-    for (int a = 0; a < 3; ++a) {
-        machine_position.work_offset[a] = new_offset[a];
-        machine_position.program_position[a] = current_move.end[a] + old_offset[a] - new_offset[a];
-        current_move.end[a] = machine_position.program_position[a];
-        current_move.transformed_end[a] += old_offset[a] - new_offset[a];
-    }
+    change_work_offset_in_place(old_offset, new_offset);
 }
 
 void g_macro(int, BlockScan& scan) {
@@ -354,7 +350,12 @@ double length_offset_sum(int h) {
 
 void cancel_length_compensation() {
     NcModalState& m = modal();
-    if (m.length_comp != 0 && controller_definition.g49_mode == 1) m.g49_pending = 1;
+    // G49MODE KEEP: the offset stays in force until a later block gives an axis word; the
+    // move generator cancels it with that block's move.
+    if (m.length_comp != 0 && controller_definition.g49_mode == 1) {
+        m.g49_pending = 1;
+        return;
+    }
     m.length_offset = 0.0;
     m.length_comp = 0;
 }

@@ -2,8 +2,10 @@
 #include "nc/modal_state.h"
 
 #include <cmath>
+#include <limits>
 
 #include "definitions/controller_definition.h"
+#include "nc/current_move.h"
 #include "nc/subprogram_stack.h"
 #include "workpiece/machine_position.h"
 
@@ -53,10 +55,27 @@ void compose_work_offset(int index, double out[3]) {
     }
 }
 
+void change_work_offset_in_place(const double old_offset[3], const double new_offset[3]) {
+    for (int a = 0; a < 3; ++a) {
+        const double shift = old_offset[a] - new_offset[a];
+        machine_position.work_offset[a] = new_offset[a];
+        machine_position.program_position[a] = current_move.end[a] + shift;
+        work_coordinates.programmed_position[a] += shift;
+        current_move.end[a] = machine_position.program_position[a];
+        current_move.transformed_end[a] += shift;
+    }
+}
+
 int round_to_increment(double length) {
-    double v = length * controller_definition.length_unit;
-    if (v > 0) return static_cast<int>(std::trunc(v + 0.5));
-    if (v < 0) return static_cast<int>(std::trunc(v - 0.5));
+    const double v = length * controller_definition.length_unit;
+    // Counts beyond the int range stop at its ends (the conversion would be undefined).
+    constexpr double LIMIT = std::numeric_limits<int>::max();
+    if (v > 0)
+        return v + 0.5 >= LIMIT ? std::numeric_limits<int>::max()
+                                : static_cast<int>(std::trunc(v + 0.5));
+    if (v < 0)
+        return v - 0.5 <= -LIMIT - 1.0 ? std::numeric_limits<int>::min()
+                                       : static_cast<int>(std::trunc(v - 0.5));
     return 0;
 }
 

@@ -107,6 +107,11 @@ void reset_work_offset();
 // + local_shifts[index], into out. `index` must be 0..200.
 void compose_work_offset(int index, double out[3]);
 
+// Makes new_offset the active work offset (mm) with the tool's machine position kept: the
+// tool position, the last programmed point, the CurrentMove end and its cut copy are
+// re-expressed in the new frame, so that the next move starts where the tool is.
+void change_work_offset_in_place(const double old_offset[3], const double new_offset[3]);
+
 // length in least increments of the controller's UNIT, halves away from zero.
 int round_to_increment(double length);
 

@@ -164,11 +164,17 @@ bool continue_reference_return() {
         bool defined = p >= 0 && p < REF_POINT_COUNT && offset_memory.ref_point_defined[p];
         m.ref_phase = defined ? 2 : 0;
         if (!defined) m.ref_kind = 0;
+        // The reference point and the run's start (kept in the start's frame) are machine
+        // positions: the program end is taken off the work offset and, on the tool axis, the
+        // length offset, so that the cut point lands on them.
         double lift = m.length_comp != 0 ? m.length_offset : 0.0;
         for (int a = 0; a < 3; ++a) {
             if (!m.ref_via_given[a]) continue;
-            mv.end[a] = defined ? offset_memory.ref_points[p][a]
-                                : run_state.start_position[a] - (a == tool_axis() ? lift : 0.0);
+            const double machine =
+                defined ? offset_memory.ref_points[p][a]
+                        : run_state.start_position[a] + run_state.start_work_offset[a];
+            const double target = machine - machine_position.work_offset[a];
+            mv.end[a] = target - (a == tool_axis() ? lift : 0.0);
         }
     } else {
         m.ref_phase = 0;
@@ -298,7 +304,14 @@ void interpret_new_block() {
         start_cycle_points();
         return;
     }
-    if (m.ref_kind == 1 || m.ref_kind == 2) start_reference_return();
+    if (m.ref_kind == 1 || m.ref_kind == 2) {
+        start_reference_return();
+    } else if (m.local_shift_block && !mv.motion) {
+        // A G52 block without a move takes the tool into the new frame at once, as
+        // G54..G59 do; its queued moves (above) switch at their last one instead.
+        const WorkCoordinates& w = work_coordinates;
+        change_work_offset_in_place(w.offset_before_g52, w.offset_after_g52);
+    }
 }
 
 }  // namespace
@@ -328,6 +341,14 @@ void next_move() {
         next_move_compensated();
     } else {
         next_move_without_pre_read();
+    }
+    // A G49 kept by G49MODE KEEP takes effect with the move of the block whose axis word
+    // released it: that move is cut without the offset.
+    NcModalState& m = nc_modal_state;
+    if (m.g49_pending == 2) {
+        m.length_comp = 0;
+        m.length_offset = 0.0;
+        m.g49_pending = 0;
     }
     CurrentMove& mv = current_move;
     int fresh_arc = is_arc(mv.type) && mv.motion ? 1 : 0;

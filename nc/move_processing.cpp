@@ -9,6 +9,7 @@
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
+#include "nc/arc_geometry.h"
 #include "nc/compensation_state.h"
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
@@ -257,8 +258,7 @@ double cut_move_length() {
     double d[3];
     delta(d);
     if (!is_arc(mv.type)) return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const double rise = rotation_active() ? mv.rise : d[2];
-    return std::sqrt(mv.length * mv.length + rise * rise);
+    return arc_path_length(mv);
 }
 
 int process_move() {

@@ -198,10 +198,20 @@ double last_written_mm(int axis) {
     return static_cast<double>(opt_nc_output.last.count[axis]) / unit();
 }
 
+// A point of the current work frame (mm) in the output's frame, and back.
+void to_output_frame(const double point[3], double out[3]) {
+    for (int a = 0; a < 3; ++a)
+        out[a] = point[a] + machine_position.work_offset[a] - opt_nc_output.frame_offset[a];
+}
+void from_output_frame(const double point[3], double out[3]) {
+    for (int a = 0; a < 3; ++a)
+        out[a] = point[a] + opt_nc_output.frame_offset[a] - machine_position.work_offset[a];
+}
+
 // The last written Z as a tool-tip height in machine coordinates, above the block top.
 bool last_z_above_block() {
     const double machine_z =
-        last_written_mm(2) + machine_position.work_offset[2] - current_tool.shift;
+        last_written_mm(2) + opt_nc_output.frame_offset[2] - current_tool.shift;
     return machine_z > height_grid.top_z;
 }
 
@@ -218,10 +228,13 @@ void write_escape_lift() {
     if (last_z_above_block()) return;
     double z = b.end[2];
     if (!purely_vertical(b)) {
-        const float top = max_height_along_move(b.start, b.end);
+        double start[3], end[3];
+        from_output_frame(b.start, start);
+        from_output_frame(b.end, end);
+        const float top = max_height_along_move(start, end);
         if (top <= NO_MATERIAL_HEIGHT) return;  // no material anywhere along the line
         z = current_tool.shift + settings.optimize.escape_height + top -
-            machine_position.work_offset[2];
+            opt_nc_output.frame_offset[2];
         z = std::max(z, last_written_mm(2));
     }
     want_motion(OPT_MOTION_RAPID);
@@ -265,7 +278,7 @@ void write_escape_descent() {
 // so the escape lifts and traverses first and comes down at the end.
 void write_final_escape() {
     const OptNcBlock& b = opt_nc_output.pending;
-    const double end_machine_z = b.end[2] + machine_position.work_offset[2] - current_tool.shift;
+    const double end_machine_z = b.end[2] + opt_nc_output.frame_offset[2] - current_tool.shift;
     if (end_machine_z > height_grid.top_z) {
         want_motion(OPT_MOTION_RAPID);
         write_xyz_words(0, 0, 1);
@@ -357,10 +370,8 @@ void open_block(int regular, int cut) {
     b.motion = stamp_motion();
     b.regular = regular;
     b.kind = cut;
-    for (int a = 0; a < 3; ++a) {
-        b.end[a] = machine_position.program_position[a];
-        b.centre[a] = current_move.transformed_centre[a];
-    }
+    to_output_frame(machine_position.program_position, b.end);
+    to_output_frame(current_move.transformed_centre, b.centre);
     b.plane = nc_modal_state.plane;
     b.line = nc_source.move_line;
     b.feed = o.output_feed;
@@ -498,6 +509,7 @@ void open_opt_nc_outputs() {
     for (int a = 0; a < 3; ++a) {
         o.pending.start[a] = run_state.start_position[a];
         o.pending.end[a] = run_state.start_position[a];
+        o.frame_offset[a] = machine_position.work_offset[a];
     }
     reset_opt_nc_state();
     start_cut_data_binary(o.binary, tool_table.current_tool_number, run_state.start_position);
@@ -526,7 +538,10 @@ void write_opt_nc_header() {
     } else {
         put(o.cut_data_file, format_cut_data_origin(point, x_factor()));
     }
-    for (int a = 0; a < 3; ++a) o.pending.start[a] = o.pending.end[a] = point[a];
+    for (int a = 0; a < 3; ++a) {
+        o.pending.start[a] = o.pending.end[a] = point[a];
+        o.frame_offset[a] = machine_position.work_offset[a];
+    }
     o.pending.regular = OPT_UNKNOWN;
 }
 
@@ -593,7 +608,7 @@ void opt_nc_on_move(int cut, int stamp) {
     if (b.regular == OPT_UNKNOWN) {
         open_block(regular, cut);
     } else if (stamp_extends_block(regular, stamp)) {
-        for (int a = 0; a < 3; ++a) b.end[a] = machine_position.program_position[a];
+        to_output_frame(machine_position.program_position, b.end);
         if (o.move_serial != b.move_serial) b.spans_moves = 1;
     } else {
         flush_opt_nc_block(0);

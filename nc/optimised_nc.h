@@ -66,10 +66,14 @@ struct OptNcOutput {
     OptNcBlock pending;
     OptNcWritten last;
     double escape_width = 3.0;  // mm: ESCAPE-WIDTH, or 3 x PITCH(WORK) when that is 0
-    long output_feed = 0;       // mm/min, the feed chosen for the current stamp
-    int stamp_cut = 0;          // 1 when the current stamp removed or touched material
-    long move_serial = 0;       // moves seen by opt_nc_on_move (a stamp number 1 starts one)
-    CutDataBinaryLog binary;    // encoder state of the binary log
+    // mm: the work offset of the frame the output is written in, that of the run's start
+    // or of the last G92 point; the optimised program holds no frame changes of its own,
+    // so positions taken in another frame (G52, G54..G59) are re-expressed in this one.
+    double frame_offset[3] = {0.0, 0.0, 0.0};
+    long output_feed = 0;     // mm/min, the feed chosen for the current stamp
+    int stamp_cut = 0;        // 1 when the current stamp removed or touched material
+    long move_serial = 0;     // moves seen by opt_nc_on_move (a stamp number 1 starts one)
+    CutDataBinaryLog binary;  // encoder state of the binary log
     // Words waiting for the first address word of the line: a plane and a motion word
     // that are dropped again when the line ends without one.
     std::string prefix;

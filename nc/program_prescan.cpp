@@ -17,6 +17,7 @@
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "nc/alarm_log.h"
+#include "nc/arc_geometry.h"
 #include "nc/canned_cycle.h"
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
@@ -253,8 +254,7 @@ void count_feed_move(const CurrentMove& mv) {
         if (!(length > 0.0)) return;
         add_move_time(mv.type, mv.transformed_start, mv.transformed_end, feed, length, delta);
     } else if (is_arc(mv.type)) {
-        const double rise = delta[tool_axis()];
-        length = std::sqrt(mv.length * mv.length + rise * rise);
+        length = arc_path_length(mv);
         if (length > 0.0)
             add_move_time(mv.type, mv.transformed_start, mv.transformed_end, feed, length,
                           NO_DIRECTION);

@@ -120,7 +120,9 @@ void expand_async2(const double start[3], const double end[3], const double d[3]
     }
     double pitch = grid_config.move_pitch > 0.0 ? grid_config.move_pitch : 1.0;
     double steps = std::ceil(d[slowest] / pitch);
-    int n = steps < 1.0 ? 1 : (steps > 2.0e9 ? 2000000000 : static_cast<int>(steps));
+    const int n = steps < 1.0                      ? 1
+                  : steps > RAPID_ASYNC2_MAX_STEPS ? RAPID_ASYNC2_MAX_STEPS
+                                                   : static_cast<int>(steps);
     if (n <= 1) return;
     for (int a = 0; a < 3; ++a) {
         r.start_point[a] = start[a];

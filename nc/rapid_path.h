@@ -9,6 +9,9 @@ constexpr int RAPID_PATH_LINE = 0;
 constexpr int RAPID_PATH_ASYNC1 = 1;
 constexpr int RAPID_PATH_ASYNC2 = 2;
 constexpr int RAPID_PATH_UNKNOWN = 9;
+// ASYNC2 sub-steps of one rapid move at most: the path stays drawn by short chords while
+// a mistyped long rapid still ends after a bounded number of moves.
+constexpr int RAPID_ASYNC2_MAX_STEPS = 10000;
 
 // Sub-steps of the rapid move from start to end under rapid path type `type`. count
 // becomes the number of sub-steps (0: the move is cut straight); types 1 and 9 write

@@ -60,6 +60,25 @@ TEST_F(WinMainTest, StartsInJapaneseWithTheStoredPlace) {
     EXPECT_EQ(settings.os_code, os_info.os_code);
 }
 
+// The tool starts at the control point: the settings' CONTROL POINT, or the command line's
+// -S, which the settings file then does not override.
+TEST_F(WinMainTest, ToolStartsAtTheControlPoint) {
+    struct Case {
+        const char* command_line;
+        double point[3];
+    };
+    const Case cases[] = {{"", {1.5, 2.0, 30.0}}, {"-S(4,-5,60.5)", {4.0, -5.0, 60.5}}};
+    for (const Case& c : cases) {
+        std::ofstream("kirnex.ini") << "[Define]\nCONTROL POINT=(1.5,2,30)\n";
+        machine_position = MachinePosition{};
+        ASSERT_EQ(start_up_program(c.command_line, platform::SW_SHOWNORMAL), 1);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_DOUBLE_EQ(machine_position.program_position[a], c.point[a]) << c.command_line;
+        shut_down_program(0);
+        reset_shell_modules();
+    }
+}
+
 TEST_F(WinMainTest, NoBackendForTheRequestEndsBeforeAnyWindow) {
     startup_options.select_backend = refuse_backend;
     EXPECT_EQ(win_main("", platform::SW_SHOWNORMAL), EXIT_NO_BACKEND);

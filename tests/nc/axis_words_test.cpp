@@ -43,7 +43,9 @@ TEST_F(AxisWordsTest, IncrementalWordsAndCoordinateSetting) {
     EXPECT_DOUBLE_EQ(machine_position.work_offset[0], 110.0);
     EXPECT_DOUBLE_EQ(work_coordinates.g92_shift[0], 10.0);
     EXPECT_EQ(nc_modal_state.g92_seen, 1);
-    EXPECT_DOUBLE_EQ(run_state.start_position[0], 110.0);
+    // The G92 point is the run's start, in the frame of the start's work offset (G54 X100):
+    // machine X 110 is X 10 there.
+    EXPECT_DOUBLE_EQ(run_state.start_position[0], 10.0);
     run_block("X1");
     EXPECT_DOUBLE_EQ(x(), 1.0);
 }
@@ -102,7 +104,7 @@ TEST_F(AxisWordsTest, MappedAndNegatedLetters) {
 }
 
 TEST_F(AxisWordsTest, ScaledArcCentreAndReferenceVia) {
-    run_block("G51 X0 Y0 I2 J2");
+    run_block("G51 X0 Y0 I2. J2.");
     run_block("G02 X10 Y0 I5 J0");
     EXPECT_DOUBLE_EQ(current_move.end[0], 20.0);
     EXPECT_DOUBLE_EQ(nc_modal_state.ijk[0], 10.0);

@@ -102,10 +102,11 @@ TEST_F(GCodesTest, LengthOffsetsAndKeepMode) {
     run_block("G44");
     EXPECT_DOUBLE_EQ(nc_modal_state.length_offset, -100.5);
     run_block("G49 Z1");
-    EXPECT_EQ(nc_modal_state.length_comp, 0);
-    EXPECT_EQ(nc_modal_state.g49_pending, 1);  // an axis word of the G49 block does not count
+    // The offset stays in force; an axis word of the G49 block does not count.
+    EXPECT_EQ(nc_modal_state.length_comp, -1);
+    EXPECT_EQ(nc_modal_state.g49_pending, 1);
     run_block("Z2");
-    EXPECT_EQ(nc_modal_state.g49_pending, 2);
+    EXPECT_EQ(nc_modal_state.g49_pending, 2);  // the move generator cancels with this move
     use_controller("PRODUCT = OSP\nDECIMAL POINT = NORMAL\nMEMORY H05= 100.0, 0.5\n");
     run_block("H5 G56");
     EXPECT_DOUBLE_EQ(nc_modal_state.length_offset, 100.5);
@@ -180,7 +181,7 @@ TEST_F(GCodesTest, MirrorAxes) {
 TEST_F(GCodesTest, RotationDefinitions) {
     const CoordinateTransform& t = coordinate_transform;
     run_block("G0 X3 Y4");
-    run_block("G68 X1 Y2 R90");
+    run_block("G68 X1 Y2 R90.");
     ASSERT_EQ(t.rotation_count, 1);
     EXPECT_EQ(t.rotation_state, ROTATION_ACTIVE);
     EXPECT_DOUBLE_EQ(t.rotations[0].centre[0], 1.0);
@@ -201,28 +202,50 @@ TEST_F(GCodesTest, RotationDefinitions) {
     EXPECT_EQ(t.rotations[0].plane_axes[2], 2);
 }
 
+// The angle and the scale factors are counted in UNIT(DEG) and UNIT(SCALE) least units
+// when written without a decimal point, also under DECIMAL POINT NORMAL (1000 each here).
+TEST_F(GCodesTest, AngleAndScaleFactorsWithoutDecimalPointAreLeastUnits) {
+    const CoordinateTransform& t = coordinate_transform;
+    struct Case {
+        const char* block;
+        const double* value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"G68 R45", &t.rotations[0].angle, 0.045},  {"G68 R45.", &t.rotations[0].angle, 45.0},
+        {"G68 R45000", &t.rotations[0].angle, 45.0}, {"G51 P2000", &t.common_factor, 2.0},
+        {"G51 P2.", &t.common_factor, 2.0},          {"G51 I1500", &t.axis_factors[0], 1.5},
+        {"G51 J2.5", &t.axis_factors[1], 2.5},
+    };
+    for (const Case& c : cases) {
+        restart();
+        run_block(c.block);
+        EXPECT_DOUBLE_EQ(*c.value, c.expected) << c.block;
+    }
+}
+
 TEST_F(GCodesTest, RotationStacking) {
     const CoordinateTransform& t = coordinate_transform;
     run_block("G0 X3 Y4 Z5");
-    run_block("G68 I1 R30");
+    run_block("G68 I1 R30.");
     ASSERT_EQ(t.rotation_count, 1);
     EXPECT_EQ(t.rotations[0].axis_choice, 1);
     EXPECT_EQ(t.rotations[0].plane_axes[0], 1);
     EXPECT_EQ(t.rotations[0].plane_axes[2], 0);
     EXPECT_DOUBLE_EQ(t.rotations[0].centre[0], 0.0);
-    run_block("G68 J1 R20 X7");
+    run_block("G68 J1 R20. X7");
     ASSERT_EQ(t.rotation_count, 2);
     EXPECT_DOUBLE_EQ(t.rotations[1].centre[0], 7.0);
     // A third rotation is not defined: its words are not read and nothing applies.
-    run_block("G68 K1 R5 X9");
+    run_block("G68 K1 R5. X9");
     EXPECT_EQ(t.rotation_count, 2);
     EXPECT_EQ(t.rotation_state, ROTATION_DEFINING);
     EXPECT_DOUBLE_EQ(t.rotations[1].centre[0], 7.0);
     run_block("G69");
     reset_interpreter();
     // A working-plane rotation after an axis rotation replaces it.
-    run_block("G68 I1 R30");
-    run_block("G68 R10");
+    run_block("G68 I1 R30.");
+    run_block("G68 R10.");
     EXPECT_EQ(t.rotation_count, 1);
     EXPECT_EQ(t.rotations[0].axis_choice, 0);
     EXPECT_DOUBLE_EQ(t.rotations[0].angle, 10.0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/offset_memory.h"
 #include "nc/run_end.h"
 #include "tests/nc/run_test_support.h"
 
@@ -46,6 +47,38 @@ TEST_F(MachiningRunTest, FlatEndMillCutsASlotOfItsWidth) {
     // The line layer names the block that cut the node.
     const HeightGrid& g = height_grid;
     EXPECT_EQ(g.line_tags[50 * g.nx + 50], 3);
+}
+
+// A change of the work frame keeps the tool where it is and re-expresses its position in
+// the new frame, so each program below cuts the plain path: down at machine (10, 50) and
+// along to machine X 35 (G52 X20 and G55 with WK2 X 20 shift the frame by 20; after it the
+// tool is at program X -10, and G91 X25 ends at program X 15).
+TEST_F(MachiningRunTest, FrameChangeBeforeTheMovesCutsThePlainPath) {
+    const std::vector<std::vector<std::string>> frames = {
+        {"G52 X20.", "G01 Z-2 F600", "G01 X15."},
+        {"G55", "G01 Z-2 F600", "G01 X15."},
+        {"G52 X20.", "G01 Z-2 F600", "G91 G01 X25.", "G90"},
+        {"G55", "G01 Z-2 F600", "G91 G01 X25.", "G90"},
+        {"G91 G52 X20.", "G90 G01 Z-2 F600", "G01 X15."},
+    };
+    auto cut = [&](const std::vector<std::string>& tail) {
+        std::vector<std::string> program = {"G00 X10 Y50 Z5"};
+        program.insert(program.end(), tail.begin(), tail.end());
+        program.push_back("G00 Z5");
+        make_block(100, 100, 0, -30, 1);
+        machine_position = MachinePosition{};
+        offset_memory.work_offsets[2][0] = 20.0;  // G55
+        select_program(program);
+        run_once(RUN_COMMAND_RESULT);
+        EXPECT_EQ(machining_run.outcome_reason, 0) << tail[0];
+        return heights();
+    };
+    const std::vector<float> plain = cut({"G01 Z-2 F600", "G01 X35."});
+    for (double x : {10.0, 20.0, 35.0}) EXPECT_EQ(height_at(x, 50), -2.0f) << x;
+    EXPECT_EQ(height_at(41, 50), 0.0f);
+    for (const std::vector<std::string>& tail : frames) {
+        EXPECT_TRUE(cut(tail) == plain) << tail[0] << " " << tail[2];
+    }
 }
 
 TEST_F(MachiningRunTest, RapidIntoMaterialEndsADriverRunWithItsMessage) {

@@ -102,6 +102,59 @@ TEST_F(MoveGeneratorTest, ReferenceReturnGoesViaTheIntermediatePoint) {
     EXPECT_DOUBLE_EQ(work_coordinates.programmed_position[0], 9.0);
 }
 
+// The reference point is a machine position: with G54 at (10,20,30) and REF-PT1 at
+// (0,0,300) the return ends at program Z 270, machine Z 300, and in X and Y at program
+// (-10,-20); under a length offset of 5 the program end is 5 lower, so that the cut point
+// (program end plus the offset) still lands on the reference point.
+TEST_F(MoveGeneratorTest, ReferencePointIsAMachinePosition) {
+    use_controller(
+        "DECIMAL POINT = NORMAL\nMEMORY G54= (10,20,30)\nMEMORY REF-PT1= (0,0,300)\n"
+        "MEMORY H1= 5\n");
+    struct Case {
+        const char* program;
+        double end[3], cut[3];
+        bool returned[3];  // the axes that go to the reference point
+    };
+    const Case cases[] = {
+        {"G91 G28 Z0\n", {0, 0, 270}, {0, 0, 270}, {false, false, true}},
+        {"G43 H1 Z0\nG91 G28 Z0\n", {0, 0, 265}, {0, 0, 270}, {false, false, true}},
+        {"G90 G28 X5 Y5\n", {-10, -20, 0}, {-10, -20, 0}, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MoveRecord> moves = run_moves(c.program);
+        ASSERT_FALSE(moves.empty()) << c.program;
+        const MoveRecord& last = moves.back();
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(last.end[a], c.end[a], 1e-9) << c.program << a;
+            EXPECT_NEAR(last.cut[a], c.cut[a], 1e-9) << c.program << a;
+            if (!c.returned[a]) continue;
+            const double machine = last.cut[a] + machine_position.work_offset[a];
+            EXPECT_NEAR(machine, a == 2 ? 300.0 : 0.0, 1e-9) << c.program << a;
+        }
+    }
+}
+
+// G49 under G49MODE KEEP keeps the length offset (10 here) for the moves of its own block
+// and drops it with the next block that gives an axis word; NORMAL drops it at once. The
+// cut Z of each move, the program Z plus the offset in force.
+TEST_F(MoveGeneratorTest, KeepModeCancelsTheLengthOffsetWithTheNextAxisWord) {
+    const char* program = "G43 H1 G00 Z0\nG49 Z5.\nM05\nZ8.\nZ9.\n";
+    struct Case {
+        const char* mode;
+        std::vector<double> cut_z;
+    };
+    const Case cases[] = {{"NORMAL", {10, 5, 8, 9}}, {"KEEP", {10, 15, 8, 9}}};
+    for (const Case& c : cases) {
+        use_controller(std::string("DECIMAL POINT = NORMAL\nMEMORY H1= 10\nG49MODE = ") + c.mode +
+                       "\n");
+        std::vector<double> cut_z;
+        for (const MoveRecord& m : run_moves(program)) cut_z.push_back(m.cut[2]);
+        EXPECT_EQ(cut_z, c.cut_z) << c.mode;
+        EXPECT_EQ(nc_modal_state.length_comp, 0) << c.mode;
+        EXPECT_EQ(nc_modal_state.g49_pending, 0) << c.mode;
+    }
+}
+
 TEST_F(MoveGeneratorTest, StartCodeStartsAndEndsTheProgram) {
     use_controller("DECIMAL POINT = NORMAL\nEOR = %\n");
     std::vector<MoveRecord> moves = run_moves("G00 X5\n%\nG00 X1\n %\nG00 X9\n");
@@ -162,6 +215,24 @@ TEST(NcMoveGolden, RecordedMoveTracesMatch) {
     for (const char* name : MOVE_CASES) {
         std::string problem = check_golden_case(std::string(KIRNEX_NC_CASES) + "/" + name);
         EXPECT_EQ(problem, "") << name;
+    }
+}
+
+// A block that only changes the work frame leaves the tool where it is: the next move
+// starts at its position in the new frame (G52 X20 and G55 with WK2 X 20: machine X 10 is
+// program X -10), and so does the cut copy that the run steps from; an incremental word
+// then adds to the position in the new frame.
+TEST_F(MoveGeneratorTest, FrameChangeReexpressesTheToolPosition) {
+    for (const char* frame : {"G52 X20.", "G55", "G91 G52 X20.\nG90"}) {
+        offset_memory.work_offsets[2][0] = 20.0;
+        std::vector<MoveRecord> moves =
+            run_moves(std::string("G00 X10 Y50\n") + frame + "\nG01 X15. F100\nG91 X5.\n");
+        ASSERT_EQ(moves.size(), 3u) << frame;
+        EXPECT_DOUBLE_EQ(moves[1].start[0], -10.0) << frame;
+        EXPECT_DOUBLE_EQ(moves[1].cut[0], 15.0) << frame;
+        EXPECT_DOUBLE_EQ(moves[2].start[0], 15.0) << frame;
+        EXPECT_DOUBLE_EQ(moves[2].cut[0], 20.0) << frame;
+        EXPECT_DOUBLE_EQ(machine_position.work_offset[0], 20.0) << frame;
     }
 }
 

@@ -130,6 +130,23 @@ TEST_F(MoveProcessingTest, ClockwiseHelixTurnsTheOtherWayAndSharesOutItsRise) {
     EXPECT_DOUBLE_EQ(arc.back().point[2], -3.0);
 }
 
+// An arc's length adds the travel along its plane's normal, not along the tool axis: a G19
+// quarter arc of R5 from (50,40,-1) to (50,45,-6) is 2.5 pi = 7.85 mm long (8 stamps),
+// though it descends 5 in Z; then a G19 helix of R5 about (Y50,Z-1) with 2 of X travel
+// over a quarter turn up to Z4 is sqrt(7.85^2 + 4) = 8.10 mm long (9 stamps).
+TEST_F(MoveProcessingTest, ArcLengthTakesTheTravelAlongThePlaneNormal) {
+    make_block(100, 100, 0, -30, 1);
+    select_program({"G00 X50 Y40 Z5", "G01 Z-1 F300", "G19 G02 Y45 Z-6 R5", "G01 Z-1",
+                    "G02 X52 Y50 Z4 J5 K0", "G17"});
+    run_once(RUN_COMMAND_REAL);
+    ASSERT_EQ(machining_run.outcome_reason, 0);
+    EXPECT_EQ(stamps_of_move(3).size(), 8u);
+    const std::vector<StampRecord> helix = stamps_of_move(5);
+    ASSERT_EQ(helix.size(), 9u);
+    EXPECT_DOUBLE_EQ(helix.back().point[0], 52.0);
+    EXPECT_DOUBLE_EQ(helix.back().point[1], 50.0);
+}
+
 TEST_F(MoveProcessingTest, MirroredArcIsStampedAsTheMirrorImage) {
     controller_definition.r_tolerance = 5.0f;
     make_block(100, 100, 0, -30, 1);

@@ -200,7 +200,7 @@ void load_controller(const std::string& folder, const std::string& controller) {
     apply_controller_reading();
 }
 
-std::vector<std::string> run_nc_program(const NcCase& c) {
+std::vector<std::string> run_nc_program(const NcCase& c, const std::function<void()>& after_move) {
     std::vector<std::string> trace;
     std::string folder = make_temp_folder();
     reset_nc_modules();
@@ -217,6 +217,7 @@ std::vector<std::string> run_nc_program(const NcCase& c) {
         std::string level = level_name();
         next_move();
         transform_current_move();
+        if (after_move) after_move();
         const NcModalState& m = nc_modal_state;
         trace.push_back(move_line_text(level, before));
         if (m.error_code) break;
@@ -232,7 +233,7 @@ std::vector<std::string> run_nc_program(const NcCase& c) {
     return trace;
 }
 
-std::string check_golden_case(const std::string& case_dir) {
+NcCase read_golden_case(const std::string& case_dir) {
     NcCase c;
     c.program = read_file_text(case_dir + "/input.nc");
     for (const auto& entry : fs::directory_iterator(case_dir)) {
@@ -244,6 +245,30 @@ std::string check_golden_case(const std::string& case_dir) {
             c.files.emplace_back(name, read_file_text(entry.path().string()));
         }
     }
+    return c;
+}
+
+std::vector<CaseMove> golden_case_moves(const std::string& case_dir) {
+    std::vector<CaseMove> moves;
+    run_nc_program(read_golden_case(case_dir), [&moves]() {
+        const CurrentMove& mv = current_move;
+        if (!mv.motion) return;
+        CaseMove m;
+        m.line = nc_source.move_line;
+        m.type = mv.type;
+        m.length = mv.length;
+        for (int a = 0; a < 3; ++a) {
+            m.end[a] = mv.end[a];
+            m.cut[a] = mv.transformed_end[a];
+            m.centre[a] = mv.centre[a];
+        }
+        moves.push_back(m);
+    });
+    return moves;
+}
+
+std::string check_golden_case(const std::string& case_dir) {
+    const NcCase c = read_golden_case(case_dir);
     std::string actual;
     for (const std::string& line : run_nc_program(c)) actual += line + "\n";
     std::string expected_path = case_dir + "/expected.txt";

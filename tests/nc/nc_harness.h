@@ -6,6 +6,7 @@
 // temporary folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +33,25 @@ void reset_nc_modules();
 void load_controller(const std::string& folder, const std::string& controller);
 
 // Runs c in a fresh temporary folder and returns the trace, one line per next_move call
-// and a last line "end lines=<n>" when the program ended.
-std::vector<std::string> run_nc_program(const NcCase& c);
+// and a last line "end lines=<n>" when the program ended. after_move, when given, is
+// called after each next_move and transform_current_move.
+std::vector<std::string> run_nc_program(const NcCase& c,
+                                        const std::function<void()>& after_move = {});
+
+// The program of golden case folder `case_dir`: input.nc, controller.ctl when present and
+// every other file (but the expected and actual traces) as a sub-program file.
+NcCase read_golden_case(const std::string& case_dir);
+
+// One move of a golden case that moves (motion 1), as the run gets it.
+struct CaseMove {
+    int line = 0;  // move_line
+    int type = 0;
+    double end[3] = {}, cut[3] = {}, centre[3] = {};  // program end, cut end, arc centre
+    double length = 0.0;                              // arc length
+};
+
+// The moves of the golden case's program, in order.
+std::vector<CaseMove> golden_case_moves(const std::string& case_dir);
 
 // Runs the program of golden case folder `case_dir` (input.nc, optional controller.ctl,
 // every other file copied beside the program) and compares the trace with expected.txt.

@@ -139,6 +139,30 @@ TEST_F(ProgramPrescanTest, ArcsContributeTheirBoundingBox) {
     EXPECT_DOUBLE_EQ(s.MAXF, 500.0);
 }
 
+// A full circle written with its centre words only (as the optimised program writes it)
+// runs about its own centre: from (0,10) with J-5 the circle about (0,5), X -5..5, after a
+// quarter arc about the origin from (10,0); lengths 5 pi and 10 pi.
+TEST_F(ProgramPrescanTest, FullCircleWithoutEndWordsRunsAboutItsOwnCentre) {
+    const ProgramStatistics& s = scan("G00 X10 Y0\nG03 X0 Y10 I-10 J0 F500\nG02 I0 J-5\n");
+    expect_point(s.max_cut, 10, 10, 0);
+    expect_point(s.min_cut, -5, 0, 0);
+    EXPECT_NEAR(s.LEN2, 15.0 * M_PI, 1e-9);
+}
+
+// Ten G19 quarter arcs of R5 that rise and fall 5 in Z are 10 x 2.5 pi of path, not the
+// 93 mm that adding their Z travel gives; a G19 full circle of R5 with 10 of X travel is
+// sqrt((10 pi)^2 + 10^2) long, though Z ends where it started.
+TEST_F(ProgramPrescanTest, ArcLengthTakesTheTravelAlongThePlaneNormal) {
+    std::string waves = "G19 G01 Y0 Z0 F500\n";
+    for (int k = 1; k <= 10; ++k) {
+        waves += "G02 Y" + std::to_string(5 * k) + ". Z" + (k % 2 ? "5." : "0") + " R5.\n";
+    }
+    EXPECT_NEAR(scan(waves).LEN2, 25.0 * M_PI, 1e-9);
+    machine_position = MachinePosition{};
+    EXPECT_NEAR(scan("G19 G01 Y0 Z0 F500\nG03 X10. Y0 Z0 J0 K5.\n").LEN2,
+                std::hypot(10.0 * M_PI, 10.0), 1e-9);
+}
+
 TEST_F(ProgramPrescanTest, NurbsMoveContributesItsControlPoints) {
     const ProgramStatistics& s = scan(
         "G90 G00 X0 Y0 Z0\nG06.2 P3 X0 Y0 R1. K0 F500\nX10. Y10. R1. K0\nX20. Y0 R2. K0\n"

@@ -120,4 +120,18 @@ TEST_F(RapidPathTest, AcceleratingAxesGiveTimedSubSteps) {
     EXPECT_EQ((steps(RAPID_PATH_ASYNC2, {0, 0, 0}, {10, 10, 0}), last_count), 0);
 }
 
+// A mistyped rapid of a million kilometres is handed out in a bounded number of sub-steps,
+// the last at its end, so that the run goes on.
+TEST_F(RapidPathTest, LongAcceleratingRapidHasABoundedNumberOfSubSteps) {
+    machine_definition.rapid_speed[0] = machine_definition.rapid_speed[1] = 10000.0f;
+    machine_definition.rapid_acceleration[0] = machine_definition.rapid_acceleration[1] = 0.1f;
+    grid_config.move_pitch = 0.1;
+    steps(RAPID_PATH_ASYNC2, {0, 0, 0}, {1e12, 10, 0});
+    EXPECT_EQ(last_count, RAPID_ASYNC2_MAX_STEPS);
+    double p[3];
+    rapid_step_position(last_count, last_count, p);
+    EXPECT_DOUBLE_EQ(p[0], 1e12);
+    EXPECT_DOUBLE_EQ(p[1], 10.0);
+}
+
 }  // namespace

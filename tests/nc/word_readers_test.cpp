@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
@@ -95,6 +97,13 @@ TEST_F(WordReadersTest, RoundToIncrementHalvesAwayFromZero) {
     EXPECT_EQ(round_to_increment(0.0004), 0);
     EXPECT_EQ(round_to_increment(0.0), 0);
     EXPECT_EQ(round_to_increment(12.3456), 12346);
+    // Lengths beyond the range of the count stop at its ends; NaN counts as nothing.
+    EXPECT_EQ(round_to_increment(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(round_to_increment(-1e300), std::numeric_limits<int>::min());
+    EXPECT_EQ(round_to_increment(3.0e6), std::numeric_limits<int>::max());
+    EXPECT_EQ(round_to_increment(std::numeric_limits<double>::infinity()),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(round_to_increment(std::nan("")), 0);
 }
 
 TEST_F(WordReadersTest, ToolNamesMatchInAnyCaseAndExactLength) {
