@@ -17,6 +17,7 @@
 
 #include "platform/switches.h"
 #include "platform/system.h"
+#include "workpiece/dmf_reader.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/lzms_codec.h"
@@ -105,6 +106,17 @@ bool quantum_sound(double q) {
     return std::isfinite(narrowed) && narrowed != 0.0f;
 }
 
+bool coordinate_sound(double v) {
+    return std::isfinite(v) && std::fabs(v) <= DMF_COORDINATE_LIMIT;
+}
+
+// The pitch a grid of this program can have: from the work pitch's floor to DMF_MAX_PITCH.
+bool pitch_sound(double pitch) {
+    const double floor =
+        grid_config.minimum_pitch > 0.0 ? grid_config.minimum_pitch : DMF_PITCH_FLOOR;
+    return std::isfinite(pitch) && pitch >= floor && pitch <= DMF_MAX_PITCH;
+}
+
 // Parses the 156 header bytes; false for counts, pitch, origin or quantum that no grid
 // can hold.
 bool parse_header(const std::uint8_t* raw, double* placement, DmfHeader& h) {
@@ -117,9 +129,12 @@ bool parse_header(const std::uint8_t* raw, double* placement, DmfHeader& h) {
     h.quantum = field_at<double>(raw, 140);
     h.layer_code = field_at<std::int32_t>(raw, 148);
     h.grid_mode = field_at<std::int32_t>(raw, 152);
-    if (!std::isfinite(h.x0) || !std::isfinite(h.y0)) return false;
     if (h.nx < 2 || h.ny < 2 || static_cast<long long>(h.nx) * h.ny > INT_MAX) return false;
-    if (!std::isfinite(h.pitch) || !(h.pitch > 0.0)) return false;
+    if (!pitch_sound(h.pitch)) return false;
+    if (!coordinate_sound(h.x0) || !coordinate_sound(h.y0) ||
+        !coordinate_sound(h.x0 + (h.nx - 1) * h.pitch) ||
+        !coordinate_sound(h.y0 + (h.ny - 1) * h.pitch))
+        return false;
     return quantum_sound(h.quantum);
 }
 
@@ -133,7 +148,27 @@ bool read_trailer_bottom(DmfHeader& h) {
         h.bottom_z = dmf_height_from_count(field_at<std::int32_t>(trailer, 8),
                                            static_cast<float>(h.quantum));
     }
-    return std::isfinite(h.bottom_z);
+    return coordinate_sound(h.bottom_z);
+}
+
+// Reads the height layer (one value for a uniform file) and checks that every height is a
+// coordinate a workpiece can have.
+bool heights_sound(const DmfHeader& h) {
+    if (!dmf_seek(h.layout.heights_offset)) return false;
+    const int per_row = h.grid_mode == DMF_GRID_UNIFORM ? 1 : h.nx;
+    const int rows = h.grid_mode == DMF_GRID_UNIFORM ? 1 : h.ny;
+    std::vector<float> row;
+    try {
+        row.resize(static_cast<std::size_t>(per_row));
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (int j = 0; j < rows; ++j) {
+        if (!dmf_read_height_row(row.data(), per_row, h.quantum)) return false;
+        for (float v : row)
+            if (!coordinate_sound(v)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -261,12 +296,15 @@ int read_dmf_header(double origin_out[3], int& nx_out, int& ny_out) {
         !parse_header(raw, placement, h)) {
         result = DMF_READ_BROKEN;
     } else {
+        // The size must match the layout exactly: bytes over mean the header's counts are
+        // not the ones the file was written with.
         h.layout = dmf_layout(h.nx, h.ny, h.layer_code, h.grid_mode);
-        if (h.layout.total_bytes > dmf_stream.stream_bytes || !read_trailer_bottom(h) ||
-            !dmf_seek(DMF_HEADER_BYTES)) {
+        if (h.layout.total_bytes != dmf_stream.stream_bytes || !read_trailer_bottom(h)) {
             result = DMF_READ_BROKEN;
         } else if (dmf_grid_bytes_needed(h.nx, h.ny) > dmf_memory_limit()) {
             result = DMF_READ_NO_MEMORY;
+        } else if (!heights_sound(h) || !dmf_seek(DMF_HEADER_BYTES)) {
+            result = DMF_READ_BROKEN;
         }
     }
     if (result != DMF_READ_OK) {

@@ -4,8 +4,9 @@
 // float heights, else int32 counts of it), layer code and grid mode (156 bytes), then the
 // height, attribute and line layers and a 12-byte trailer ending with the bottom Z. A file
 // whose first byte is 0x0A is the same image LZMS-compressed, unpacked in memory.
-// A header is accepted only when its counts, pitch and origin are sound, the grid fits the
-// memory limit and the file is long enough for every layer it announces.
+// A file is accepted only when its counts, pitch and origin are sound, its size is exactly
+// what its layers need, every height and the bottom are finite and within bounds, and the
+// grid fits the memory limit.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,12 @@ constexpr std::uint64_t DMF_HEADER_BYTES = 156;
 constexpr std::uint64_t DMF_TRAILER_BYTES = 12;
 constexpr float DMF_DEFAULT_QUANTUM = 0.001f;  // mm per integer height count
 constexpr double DMF_ORIGIN_TOLERANCE = 0.001;  // mm, check_dmf_compatible
+// Bounds of a sound file: every height, the bottom and the lattice's corners lie within
+// this distance of the machine origin (mm), and the pitch lies between the work pitch's
+// floor (MINIMUM PITCH(WORK), or DMF_PITCH_FLOOR when that is off) and DMF_MAX_PITCH.
+constexpr double DMF_COORDINATE_LIMIT = 1.0e6;  // mm
+constexpr double DMF_PITCH_FLOOR = 1.0e-6;      // mm
+constexpr double DMF_MAX_PITCH = 1000.0;        // mm
 
 // Grid mode: 1 one value per layer for the whole grid (uncut block); anything else full.
 constexpr int DMF_GRID_UNIFORM = 1;
@@ -132,8 +139,9 @@ int open_dmf_image(std::vector<std::uint8_t>&& image);
 // Closes the stream and frees an unpacked image.
 void close_dmf_file();
 
-// Reads and checks the header of the open stream (and its trailer's bottom Z) into
-// dmf_stream.header and dmf_stream.placement and leaves the stream at the height layer.
+// Reads and checks the header of the open stream, its size, its height layer and its
+// trailer's bottom Z, into dmf_stream.header and dmf_stream.placement, and leaves the
+// stream at the height layer.
 // origin_out receives x0, y0 and the third translation value, nx_out and ny_out the counts;
 // nothing else changes. Returns DMF_READ_OK, DMF_READ_BROKEN or DMF_READ_NO_MEMORY (the
 // message recorded); on failure the outputs are untouched.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 
 #include "workpiece/dmf_file.h"
 #include "workpiece/dmf_reader.h"
@@ -144,6 +145,16 @@ TEST_F(DmfTiltedReaderTest, ATiltThatWouldNotFitKeepsTheWorkpiece) {
     write_bytes(path("bad.dmf"), {'K', 'I', 'R', 'N', 'E', 'X'});
     tilt(ROTATION_AXIS_Y, 0.0, 1.0);
     EXPECT_EQ(load_dmf_workpiece(path("bad.dmf")), DMF_READ_BROKEN);
+    EXPECT_EQ(grid_heights(), before);
+
+    // An infinite height would stretch the turned bounds without end.
+    std::vector<std::uint8_t> infinite = read_bytes(path("work.dmf"));
+    put_value<float>(infinite, 156 + 4, std::numeric_limits<float>::infinity());
+    write_bytes(path("infinite.dmf"), infinite);
+    dmf_stream.max_grid_bytes = 0;
+    tilt(ROTATION_AXIS_Y, 0.0, 1.0);
+    EXPECT_EQ(load_dmf_workpiece(path("infinite.dmf")), DMF_READ_BROKEN);
+    EXPECT_EQ(dmf_stream.message.text, "Broken Data?");
     EXPECT_EQ(grid_heights(), before);
 }
 
