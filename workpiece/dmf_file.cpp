@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "platform/switches.h"
-#include "platform/system.h"
 #include "workpiece/dmf_reader.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
@@ -29,8 +28,6 @@ static_assert(std::endian::native == std::endian::little,
 DmfStream dmf_stream;
 
 namespace {
-
-constexpr std::uint64_t FALLBACK_MEMORY_LIMIT = std::uint64_t{8} << 30;
 
 template <class T>
 T field_at(const std::uint8_t* raw, std::size_t offset) {
@@ -54,7 +51,7 @@ bool regular_file_size(std::FILE* f, std::uint64_t& size) {
 
 // Reads the whole of f (of size bytes) into data.
 bool read_whole_stream(std::FILE* f, std::uint64_t size, std::vector<std::uint8_t>& data) {
-    if (size > dmf_memory_limit()) return false;
+    if (size > grid_memory_limit()) return false;
     try {
         data.resize(static_cast<std::size_t>(size));
     } catch (const std::exception&) {
@@ -75,12 +72,12 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& data) {
 // Unpacks the compressed file f into the stream's image and opens it.
 int open_compressed(std::FILE* f, std::uint64_t size) {
     if (!compression_api_available()) return DMF_READ_NO_COMPRESSION;
-    if (size > dmf_memory_limit()) return DMF_READ_NO_MEMORY;
+    if (size > grid_memory_limit()) return DMF_READ_NO_MEMORY;
     std::vector<std::uint8_t> packed;
     if (!read_whole_stream(f, size, packed)) return DMF_READ_CANNOT_OPEN;
     std::vector<std::uint8_t> image;
-    const int unpacked = lzms_decompress_buffer(packed.data(), packed.size(),
-                                                static_cast<std::size_t>(dmf_memory_limit()), image);
+    const int unpacked = lzms_decompress_buffer(
+        packed.data(), packed.size(), static_cast<std::size_t>(grid_memory_limit()), image);
     if (unpacked == LZMS_MISSING) return DMF_READ_NO_COMPRESSION;
     if (unpacked != LZMS_OK) return DMF_READ_BROKEN;
     return open_dmf_image(std::move(image)) ? DMF_READ_OK : DMF_READ_BROKEN;
@@ -224,23 +221,6 @@ DmfLayout dmf_layout(int nx, int ny, int layer_code, int grid_mode) {
     return l;
 }
 
-std::uint64_t dmf_memory_limit() {
-    if (dmf_stream.max_grid_bytes > 0) return dmf_stream.max_grid_bytes;
-    const std::uint64_t total = platform::memory_status().total_bytes;
-    return total > 0 ? total / 2 : FALLBACK_MEMORY_LIMIT;
-}
-
-std::uint64_t dmf_grid_bytes_needed(long long nx, long long ny) {
-    if (nx <= 0 || ny <= 0) return 0;
-    const std::uint64_t c = static_cast<std::uint64_t>(nx) * static_cast<std::uint64_t>(ny);
-    const std::uint64_t side = static_cast<std::uint64_t>(std::max(nx, ny));
-    std::uint64_t per_cell = 9;
-    if (grid_config.backup_enabled) per_cell += 5;
-    if (grid_config.line_layer_enabled) per_cell += 4;
-    return per_cell * c + 16 * side + 12 * static_cast<std::uint64_t>(nx) +
-           8 * static_cast<std::uint64_t>(ny) + 8 * POINT_BUFFER_MIN + 56;
-}
-
 int open_dmf_file(const std::string& path) {
     close_dmf_file();
     clear_dmf_message();
@@ -301,7 +281,7 @@ int read_dmf_header(double origin_out[3], int& nx_out, int& ny_out) {
         h.layout = dmf_layout(h.nx, h.ny, h.layer_code, h.grid_mode);
         if (h.layout.total_bytes != dmf_stream.stream_bytes || !read_trailer_bottom(h)) {
             result = DMF_READ_BROKEN;
-        } else if (dmf_grid_bytes_needed(h.nx, h.ny) > dmf_memory_limit()) {
+        } else if (grid_bytes_needed(h.nx, h.ny) > grid_memory_limit()) {
             result = DMF_READ_NO_MEMORY;
         } else if (!heights_sound(h) || !dmf_seek(DMF_HEADER_BYTES)) {
             result = DMF_READ_BROKEN;
@@ -398,7 +378,7 @@ int decompress_file(const std::string& source, const std::string& target) {
     std::vector<std::uint8_t> image;
     if (!read_whole_file(source, data)) return LZMS_FAILED;
     const int result = lzms_decompress_buffer(data.data(), data.size(),
-                                              static_cast<std::size_t>(dmf_memory_limit()), image);
+                                              static_cast<std::size_t>(grid_memory_limit()), image);
     if (result != LZMS_OK) return result;
     return replace_file_contents(target, image.data(), image.size(), nullptr) ? LZMS_OK
                                                                              : LZMS_FAILED;

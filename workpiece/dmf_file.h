@@ -106,8 +106,6 @@ struct DmfStream {
     int integer_z = 0;       // 1 when the last file read had integer heights
     int value_type_int = 0;  // [DMFdata] VALUE TYPE INT: saves store integer heights
     int save_level = 1;      // [DMFdata] SAVE_LEVEL 1..3: layers a save writes
-    std::uint64_t max_grid_bytes = 0;  // bytes a grid read from a file may need; 0: half the
-                                       // physical memory (8 GiB when it cannot be read)
     DmfHeader header;        // the last header read
     DmfTiltPlan tilt;        // the first pass of the last tilted load
     DmfMessage message;      // the last message recorded
@@ -126,10 +124,6 @@ void set_dmf_read_message(int result);
 
 // The layers and their offsets for a file of nx x ny nodes with the given codes.
 DmfLayout dmf_layout(int nx, int ny, int layer_code, int grid_mode);
-// The limit that applies to max_grid_bytes, and the bytes the height grid needs for
-// nx x ny nodes with the current layer switches.
-std::uint64_t dmf_memory_limit();
-std::uint64_t dmf_grid_bytes_needed(long long nx, long long ny);
 
 // Opens path for reading into dmf_stream (closing any stream first). A compressed file is
 // unpacked in memory. Returns a DMF_READ_* result and records its message.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,25 @@ class KirnexBinaryTest : public ::testing::Test {
             return -1;
         int status = 0;
         if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    // Runs kirnex as run_kirnex does, with its address space limited to limit_bytes (as
+    // "ulimit -v" does); returns its exit status, -1 when it did not end normally.
+    static int run_kirnex_limited(const std::vector<std::string>& args, rlim_t limit_bytes) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const rlimit limit{limit_bytes, limit_bytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+            std::vector<std::string> words{KIRNEX_BINARY};
+            words.insert(words.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            execv(KIRNEX_BINARY, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
     }
     fs::path folder_;
@@ -154,6 +174,24 @@ TEST_F(KirnexBinaryTest, MissingProgramLeavesOneRunLogLine) {
         const std::string log = read_bytes("kirnex.log");
         EXPECT_TRUE(std::regex_match(log, line)) << log;
     }
+}
+
+// 2000 x 2000 mm at 0.05 mm is 40001 x 40001 nodes, about 28.8 GB of layers: with 4 GB of
+// address space the block is refused before anything is allocated, and the run log says
+// why. (The sanitizers reserve far more address space than that, so the case is left to
+// the plain build.)
+TEST_F(KirnexBinaryTest, ABlockOverTheMemoryLimitIsRefusedWithItsReason) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the address space of a sanitizer build cannot be limited";
+#endif
+    std::ofstream("kirnex.mes").close();
+    EXPECT_EQ(run_kirnex_limited({"-D(2000,2000,30,0,0,0)", "-P(0.05,0)", "-O", "out.DMF"},
+                                 rlim_t{4} << 30),
+              255);
+    EXPECT_FALSE(fs::exists("out.DMF"));
+    const std::string log = read_bytes("kirnex.log");
+    EXPECT_NE(log.find("Memory over! Try again!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be loaded"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -280,7 +280,7 @@ TEST_F(DmfReaderTest, UnsoundFilesAreRefusedAndTheWorkpieceIsKept) {
          },
          DMF_READ_NO_MEMORY},
     };
-    dmf_stream.max_grid_bytes = std::uint64_t{1} << 30;
+    grid_config.max_grid_bytes = std::uint64_t{1} << 30;
     for (const Case& c : cases) {
         bad_value = std::string(c.what).find("infinite") != std::string::npos ? inf : nan;
         make_other_workpiece();
