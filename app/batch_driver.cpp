@@ -32,6 +32,7 @@
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
+#include "workpiece/dmf_file.h"
 #include "workpiece/height_grid.h"
 
 BatchDriverState batch_driver_state;
@@ -55,6 +56,8 @@ constexpr Texts WORK_MISSING = {" - The Work data does not exist.",
                                 " - 被切削材データが存在しません"};
 constexpr Texts WORK_UNREADABLE = {" - The Work data could not be loaded.",
                                    " - 被切削材データを読み込めませんでした"};
+// The workpiece command's own message, in English only as the command shows it.
+constexpr Texts WORK_MEMORY_OVER = {" - Memory over! Try again!", " - Memory over! Try again!"};
 constexpr Texts NC_MISSING = {" - The NC data does not exist.", " - NCデータが存在しません"};
 constexpr Texts NC_FAILED = {" - The NC data has an error.", " - NCデータにエラーがあります"};
 constexpr Texts OPERATION_FAILED = {" - The workpiece operation failed.",
@@ -151,9 +154,11 @@ bool load_model(const DriverRun& run, bool must_end) {
     if (sent == SENT_DONE && has_workpiece()) return true;
     if (!must_end) return false;
     const bool missing = !batch_request.model_file.empty() && !model_file_exists();
+    const bool memory_over = batch_request.command_result == DMF_READ_NO_MEMORY;
     fail(run,
          sent == SENT_UNAVAILABLE ? UNAVAILABLE
          : missing                ? WORK_MISSING
+         : memory_over            ? WORK_MEMORY_OVER
                                   : WORK_UNREADABLE,
          before);
     return false;

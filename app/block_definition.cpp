@@ -21,6 +21,15 @@ bool box_empty_in_plan(const double max[3], const double min[3]) {
     return max[0] < min[0] || max[1] < min[1];
 }
 
+// Why a block over block_box at the current pitch cannot be made, or 0. Asked before the
+// layout, which would change the descriptors of the grid a refused block leaves as it is.
+int block_refusal() {
+    int nx = 0, ny = 0;
+    if (!block_node_counts(nx, ny)) return BLOCK_BAD_SIZE;
+    if (grid_bytes_needed(nx, ny) > grid_memory_limit()) return BLOCK_OVER_MEMORY_LIMIT;
+    return 0;
+}
+
 }  // namespace
 
 int reversed_block_axis(const BlockBox& box) {
@@ -72,9 +81,10 @@ int program_block_from_extents(const ProgramStatistics& stats, const float margi
 int lay_out_new_block() {
     const double previous_pitch = height_grid.pitch;
     choose_auto_pitch();
-    if (!lay_out_block_grid()) {
+    const int refusal = block_refusal();
+    if (refusal != 0 || !lay_out_block_grid()) {
         height_grid.pitch = previous_pitch;
-        return BLOCK_BAD_SIZE;
+        return refusal != 0 ? refusal : BLOCK_BAD_SIZE;
     }
     select_tool(tool_table.current_tool_number, 0, grid_config.work_pitch);
     HeightGrid& g = height_grid;

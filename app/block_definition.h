@@ -3,7 +3,8 @@
 // block over block_box with its buffers, and the control point a new block starts with.
 // Nothing here draws or asks: the commands show the messages and refresh the view.
 // Invariant: a failed layout leaves either the old grid (bad descriptors, nothing touched)
-// or no grid at all (out of memory), never a half-made one.
+// (bad descriptors or a grid over the memory limit, nothing touched) or no grid at all (out
+// of memory), never a half-made one.
 #pragma once
 
 #include "definitions/settings_records.h"
@@ -14,6 +15,7 @@
 constexpr int BLOCK_LAID_OUT = 1;
 constexpr int BLOCK_NO_MEMORY = 0;  // the buffers could not be allocated; no grid is left
 constexpr int BLOCK_BAD_SIZE = -1;  // pitch or node counts unusable; the old grid is kept
+constexpr int BLOCK_OVER_MEMORY_LIMIT = -2;  // more than grid_memory_limit; the old grid is kept
 
 // [Define] NEW CONTROL POINT choices.
 constexpr int CONTROL_POINT_BOX_TOP = 0;
@@ -46,7 +48,8 @@ int program_block_from_extents(const ProgramStatistics& stats, const float margi
 // Makes an uncut block over block_box: the work pitch (automatic when configured), the
 // current tool selected again with it, the descriptors (maximum X and Y snapped to whole
 // pitches), the buffers, an uncut state with cleared line and attribute layers, the view
-// fitted. Returns BLOCK_LAID_OUT, BLOCK_NO_MEMORY or BLOCK_BAD_SIZE. No backup is taken.
+// fitted. Returns BLOCK_LAID_OUT, BLOCK_NO_MEMORY, BLOCK_BAD_SIZE or BLOCK_OVER_MEMORY_LIMIT.
+// No backup is taken.
 int lay_out_new_block();
 
 // Places the control point (the program position, mm) for the grid now held: BOX-TOP at

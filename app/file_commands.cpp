@@ -196,15 +196,15 @@ int take_stored_workpiece_name(platform::WindowId window) {
 }
 
 // Reads the model named in work_file_paths (or makes the block of block_box when the
-// name is empty). Returns 1, or the failure's code (0 or below).
+// name is empty). Returns 1, or the failure's DMF_READ_* code (0 or below).
 int load_named_model(platform::WindowId window) {
     const std::string path = work_file_paths.workpiece_path;
     if (path.empty()) {
         if (refuse_reversed_block(window, block_box)) return BLOCK_BAD_SIZE;
-        const int laid_out = lay_out_new_block();
-        if (laid_out != BLOCK_LAID_OUT) {
+        // Every other refused block is reported as memory over, and its result says so too.
+        if (lay_out_new_block() != BLOCK_LAID_OUT) {
             report_memory_over(window);
-            return laid_out;
+            return DMF_READ_NO_MEMORY;
         }
         finish_model_load(window, MODEL_TYPE_NONE, path);
         return 1;

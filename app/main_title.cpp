@@ -70,12 +70,19 @@ std::string files_text() {
     } else {
         t += file_name_of(nc_source.nc_path, 1);
     }
+    // Appended piece by piece: a literal + a temporary string trips a false -Wrestrict of
+    // GCC 12 in optimised builds.
     if (!work_file_paths.workpiece_path.empty()) {
-        t += "/" + file_name_of(work_file_paths.workpiece_path, 1);
+        t += '/';
+        t += file_name_of(work_file_paths.workpiece_path, 1);
     }
-    t += "(" + file_name_of(definition_files.tool.name, 0) + "," +
-         file_name_of(definition_files.controller.name, 0) + "," +
-         file_name_of(definition_files.machine.name, 0) + ")";
+    t += '(';
+    t += file_name_of(definition_files.tool.name, 0);
+    t += ',';
+    t += file_name_of(definition_files.controller.name, 0);
+    t += ',';
+    t += file_name_of(definition_files.machine.name, 0);
+    t += ')';
     if (height_grid.state != MODEL_STATE_NONE) t += workpiece_state_text();
     return t;
 }

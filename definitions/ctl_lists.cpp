@@ -75,8 +75,11 @@ void read_block_skip_list(const std::string& line, int pos, int) {
         int number = truncate_to_int(value);
         if (number < 1) number = 1;
         if (number <= 9) c.block_skip_switches[number] = 1;
-        if (!std::strchr(text + pos, ',')) break;
+        const char* comma = std::strchr(text + pos, ',');
+        if (comma == nullptr) break;
+        pos = static_cast<int>(comma - text);
         read_next_float(pos, text, value);
+        if (text + pos == comma) break;  // nothing readable after the comma
     }
     c.block_skip_on = 0;
     for (int i = 1; i < BLOCK_SKIP_SWITCHES; ++i) {

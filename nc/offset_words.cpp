@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int FEED_DIRECT = 0;
+// Feed modes of the controller definition besides 0, the direct feed.
 constexpr int FEED_INDIRECT = 1;
 constexpr int FEED_AUTO1 = 2;
 constexpr int FEED_AUTO2 = 3;

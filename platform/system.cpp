@@ -115,6 +115,12 @@ MemoryStatus memory_status() {
     return parse_meminfo(text);
 }
 
+std::uint64_t address_space_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
 ProcessTimes process_times() {
     ProcessTimes times;
     rusage usage{};

@@ -33,6 +33,10 @@ struct MemoryStatus {
 // Physical memory from /proc/meminfo; all zero when it cannot be read.
 MemoryStatus memory_status();
 
+// The process's soft address-space limit (RLIMIT_AS, as "ulimit -v" sets it) in bytes; 0
+// when there is none.
+std::uint64_t address_space_limit();
+
 struct ProcessTimes {
     double user_seconds = 0;    // CPU time in user mode, s
     double kernel_seconds = 0;  // CPU time in the kernel, s

@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "platform/switches.h"
-#include "platform/system.h"
+#include "workpiece/dmf_reader.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/lzms_codec.h"
@@ -28,8 +28,6 @@ static_assert(std::endian::native == std::endian::little,
 DmfStream dmf_stream;
 
 namespace {
-
-constexpr std::uint64_t FALLBACK_MEMORY_LIMIT = std::uint64_t{8} << 30;
 
 template <class T>
 T field_at(const std::uint8_t* raw, std::size_t offset) {
@@ -53,7 +51,7 @@ bool regular_file_size(std::FILE* f, std::uint64_t& size) {
 
 // Reads the whole of f (of size bytes) into data.
 bool read_whole_stream(std::FILE* f, std::uint64_t size, std::vector<std::uint8_t>& data) {
-    if (size > dmf_memory_limit()) return false;
+    if (size > grid_memory_limit()) return false;
     try {
         data.resize(static_cast<std::size_t>(size));
     } catch (const std::exception&) {
@@ -74,12 +72,12 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& data) {
 // Unpacks the compressed file f into the stream's image and opens it.
 int open_compressed(std::FILE* f, std::uint64_t size) {
     if (!compression_api_available()) return DMF_READ_NO_COMPRESSION;
-    if (size > dmf_memory_limit()) return DMF_READ_NO_MEMORY;
+    if (size > grid_memory_limit()) return DMF_READ_NO_MEMORY;
     std::vector<std::uint8_t> packed;
     if (!read_whole_stream(f, size, packed)) return DMF_READ_CANNOT_OPEN;
     std::vector<std::uint8_t> image;
-    const int unpacked = lzms_decompress_buffer(packed.data(), packed.size(),
-                                                static_cast<std::size_t>(dmf_memory_limit()), image);
+    const int unpacked = lzms_decompress_buffer(
+        packed.data(), packed.size(), static_cast<std::size_t>(grid_memory_limit()), image);
     if (unpacked == LZMS_MISSING) return DMF_READ_NO_COMPRESSION;
     if (unpacked != LZMS_OK) return DMF_READ_BROKEN;
     return open_dmf_image(std::move(image)) ? DMF_READ_OK : DMF_READ_BROKEN;
@@ -105,6 +103,17 @@ bool quantum_sound(double q) {
     return std::isfinite(narrowed) && narrowed != 0.0f;
 }
 
+bool coordinate_sound(double v) {
+    return std::isfinite(v) && std::fabs(v) <= DMF_COORDINATE_LIMIT;
+}
+
+// The pitch a grid of this program can have: from the work pitch's floor to DMF_MAX_PITCH.
+bool pitch_sound(double pitch) {
+    const double floor =
+        grid_config.minimum_pitch > 0.0 ? grid_config.minimum_pitch : DMF_PITCH_FLOOR;
+    return std::isfinite(pitch) && pitch >= floor && pitch <= DMF_MAX_PITCH;
+}
+
 // Parses the 156 header bytes; false for counts, pitch, origin or quantum that no grid
 // can hold.
 bool parse_header(const std::uint8_t* raw, double* placement, DmfHeader& h) {
@@ -117,9 +126,12 @@ bool parse_header(const std::uint8_t* raw, double* placement, DmfHeader& h) {
     h.quantum = field_at<double>(raw, 140);
     h.layer_code = field_at<std::int32_t>(raw, 148);
     h.grid_mode = field_at<std::int32_t>(raw, 152);
-    if (!std::isfinite(h.x0) || !std::isfinite(h.y0)) return false;
     if (h.nx < 2 || h.ny < 2 || static_cast<long long>(h.nx) * h.ny > INT_MAX) return false;
-    if (!std::isfinite(h.pitch) || !(h.pitch > 0.0)) return false;
+    if (!pitch_sound(h.pitch)) return false;
+    if (!coordinate_sound(h.x0) || !coordinate_sound(h.y0) ||
+        !coordinate_sound(h.x0 + (h.nx - 1) * h.pitch) ||
+        !coordinate_sound(h.y0 + (h.ny - 1) * h.pitch))
+        return false;
     return quantum_sound(h.quantum);
 }
 
@@ -133,7 +145,27 @@ bool read_trailer_bottom(DmfHeader& h) {
         h.bottom_z = dmf_height_from_count(field_at<std::int32_t>(trailer, 8),
                                            static_cast<float>(h.quantum));
     }
-    return std::isfinite(h.bottom_z);
+    return coordinate_sound(h.bottom_z);
+}
+
+// Reads the height layer (one value for a uniform file) and checks that every height is a
+// coordinate a workpiece can have.
+bool heights_sound(const DmfHeader& h) {
+    if (!dmf_seek(h.layout.heights_offset)) return false;
+    const int per_row = h.grid_mode == DMF_GRID_UNIFORM ? 1 : h.nx;
+    const int rows = h.grid_mode == DMF_GRID_UNIFORM ? 1 : h.ny;
+    std::vector<float> row;
+    try {
+        row.resize(static_cast<std::size_t>(per_row));
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (int j = 0; j < rows; ++j) {
+        if (!dmf_read_height_row(row.data(), per_row, h.quantum)) return false;
+        for (float v : row)
+            if (!coordinate_sound(v)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -187,23 +219,6 @@ DmfLayout dmf_layout(int nx, int ny, int layer_code, int grid_mode) {
     l.trailer_offset = l.lines_offset + lines;
     l.total_bytes = l.trailer_offset + DMF_TRAILER_BYTES;
     return l;
-}
-
-std::uint64_t dmf_memory_limit() {
-    if (dmf_stream.max_grid_bytes > 0) return dmf_stream.max_grid_bytes;
-    const std::uint64_t total = platform::memory_status().total_bytes;
-    return total > 0 ? total / 2 : FALLBACK_MEMORY_LIMIT;
-}
-
-std::uint64_t dmf_grid_bytes_needed(long long nx, long long ny) {
-    if (nx <= 0 || ny <= 0) return 0;
-    const std::uint64_t c = static_cast<std::uint64_t>(nx) * static_cast<std::uint64_t>(ny);
-    const std::uint64_t side = static_cast<std::uint64_t>(std::max(nx, ny));
-    std::uint64_t per_cell = 9;
-    if (grid_config.backup_enabled) per_cell += 5;
-    if (grid_config.line_layer_enabled) per_cell += 4;
-    return per_cell * c + 16 * side + 12 * static_cast<std::uint64_t>(nx) +
-           8 * static_cast<std::uint64_t>(ny) + 8 * POINT_BUFFER_MIN + 56;
 }
 
 int open_dmf_file(const std::string& path) {
@@ -261,12 +276,15 @@ int read_dmf_header(double origin_out[3], int& nx_out, int& ny_out) {
         !parse_header(raw, placement, h)) {
         result = DMF_READ_BROKEN;
     } else {
+        // The size must match the layout exactly: bytes over mean the header's counts are
+        // not the ones the file was written with.
         h.layout = dmf_layout(h.nx, h.ny, h.layer_code, h.grid_mode);
-        if (h.layout.total_bytes > dmf_stream.stream_bytes || !read_trailer_bottom(h) ||
-            !dmf_seek(DMF_HEADER_BYTES)) {
+        if (h.layout.total_bytes != dmf_stream.stream_bytes || !read_trailer_bottom(h)) {
             result = DMF_READ_BROKEN;
-        } else if (dmf_grid_bytes_needed(h.nx, h.ny) > dmf_memory_limit()) {
+        } else if (grid_bytes_needed(h.nx, h.ny) > grid_memory_limit()) {
             result = DMF_READ_NO_MEMORY;
+        } else if (!heights_sound(h) || !dmf_seek(DMF_HEADER_BYTES)) {
+            result = DMF_READ_BROKEN;
         }
     }
     if (result != DMF_READ_OK) {
@@ -360,7 +378,7 @@ int decompress_file(const std::string& source, const std::string& target) {
     std::vector<std::uint8_t> image;
     if (!read_whole_file(source, data)) return LZMS_FAILED;
     const int result = lzms_decompress_buffer(data.data(), data.size(),
-                                              static_cast<std::size_t>(dmf_memory_limit()), image);
+                                              static_cast<std::size_t>(grid_memory_limit()), image);
     if (result != LZMS_OK) return result;
     return replace_file_contents(target, image.data(), image.size(), nullptr) ? LZMS_OK
                                                                              : LZMS_FAILED;

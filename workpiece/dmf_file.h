@@ -4,8 +4,9 @@
 // float heights, else int32 counts of it), layer code and grid mode (156 bytes), then the
 // height, attribute and line layers and a 12-byte trailer ending with the bottom Z. A file
 // whose first byte is 0x0A is the same image LZMS-compressed, unpacked in memory.
-// A header is accepted only when its counts, pitch and origin are sound, the grid fits the
-// memory limit and the file is long enough for every layer it announces.
+// A file is accepted only when its counts, pitch and origin are sound, its size is exactly
+// what its layers need, every height and the bottom are finite and within bounds, and the
+// grid fits the memory limit.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,12 @@ constexpr std::uint64_t DMF_HEADER_BYTES = 156;
 constexpr std::uint64_t DMF_TRAILER_BYTES = 12;
 constexpr float DMF_DEFAULT_QUANTUM = 0.001f;  // mm per integer height count
 constexpr double DMF_ORIGIN_TOLERANCE = 0.001;  // mm, check_dmf_compatible
+// Bounds of a sound file: every height, the bottom and the lattice's corners lie within
+// this distance of the machine origin (mm), and the pitch lies between the work pitch's
+// floor (MINIMUM PITCH(WORK), or DMF_PITCH_FLOOR when that is off) and DMF_MAX_PITCH.
+constexpr double DMF_COORDINATE_LIMIT = 1.0e6;  // mm
+constexpr double DMF_PITCH_FLOOR = 1.0e-6;      // mm
+constexpr double DMF_MAX_PITCH = 1000.0;        // mm
 
 // Grid mode: 1 one value per layer for the whole grid (uncut block); anything else full.
 constexpr int DMF_GRID_UNIFORM = 1;
@@ -99,8 +106,6 @@ struct DmfStream {
     int integer_z = 0;       // 1 when the last file read had integer heights
     int value_type_int = 0;  // [DMFdata] VALUE TYPE INT: saves store integer heights
     int save_level = 1;      // [DMFdata] SAVE_LEVEL 1..3: layers a save writes
-    std::uint64_t max_grid_bytes = 0;  // bytes a grid read from a file may need; 0: half the
-                                       // physical memory (8 GiB when it cannot be read)
     DmfHeader header;        // the last header read
     DmfTiltPlan tilt;        // the first pass of the last tilted load
     DmfMessage message;      // the last message recorded
@@ -119,10 +124,6 @@ void set_dmf_read_message(int result);
 
 // The layers and their offsets for a file of nx x ny nodes with the given codes.
 DmfLayout dmf_layout(int nx, int ny, int layer_code, int grid_mode);
-// The limit that applies to max_grid_bytes, and the bytes the height grid needs for
-// nx x ny nodes with the current layer switches.
-std::uint64_t dmf_memory_limit();
-std::uint64_t dmf_grid_bytes_needed(long long nx, long long ny);
 
 // Opens path for reading into dmf_stream (closing any stream first). A compressed file is
 // unpacked in memory. Returns a DMF_READ_* result and records its message.
@@ -132,8 +133,9 @@ int open_dmf_image(std::vector<std::uint8_t>&& image);
 // Closes the stream and frees an unpacked image.
 void close_dmf_file();
 
-// Reads and checks the header of the open stream (and its trailer's bottom Z) into
-// dmf_stream.header and dmf_stream.placement and leaves the stream at the height layer.
+// Reads and checks the header of the open stream, its size, its height layer and its
+// trailer's bottom Z, into dmf_stream.header and dmf_stream.placement, and leaves the
+// stream at the height layer.
 // origin_out receives x0, y0 and the third translation value, nx_out and ny_out the counts;
 // nothing else changes. Returns DMF_READ_OK, DMF_READ_BROKEN or DMF_READ_NO_MEMORY (the
 // message recorded); on failure the outputs are untouched.

@@ -106,7 +106,7 @@ int plan_lattice(DmfTiltPlan& p, const Bounds& b) {
     p.nx = node_count_for_extent(b.max[0] - b.min[0], p.pitch);
     p.ny = node_count_for_extent(b.max[1] - b.min[1], p.pitch);
     if (p.nx == 0 || p.ny == 0 || static_cast<long long>(p.nx) * p.ny > INT_MAX ||
-        dmf_grid_bytes_needed(p.nx, p.ny) > dmf_memory_limit())
+        grid_bytes_needed(p.nx, p.ny) > grid_memory_limit())
         return DMF_READ_NO_MEMORY;
     return DMF_READ_OK;
 }

@@ -3,6 +3,7 @@
 // how the work and move pitches are chosen. The grid reads them at every allocation.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 constexpr int SHARE_NAME_MAX_CHARS = 35;
@@ -24,6 +25,8 @@ struct GridConfig {
     int auto_move_pitch = 0;         // PITCH(MOVE) AUTO
     double move_pitch_factor = 1.0;  // AUTO factor: move pitch = work pitch x factor
     double move_pitch = 1.0;         // mm, the effective PITCH(MOVE) that runs step at
+
+    std::uint64_t max_grid_bytes = 0;  // bytes a grid may need; 0: grid_memory_limit decides
 };
 
 extern GridConfig grid_config;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/switches.h"
+#include "platform/system.h"
 
 HeightGrid height_grid;
 BlockBox block_box;
@@ -30,6 +31,9 @@ MachinePosition machine_position;
 ReferenceModels reference_models;
 
 namespace {
+
+// The grid's memory limit when the physical memory cannot be read.
+constexpr std::uint64_t FALLBACK_MEMORY_LIMIT = std::uint64_t{8} << 30;
 
 // Work pitches (mm) that AUTO tries, finest first.
 constexpr double PITCH_TABLE[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.025, 0.05, 0.1,
@@ -287,12 +291,21 @@ int node_count_for_extent(double extent, double pitch) {
     return n < 2.0 ? 2 : static_cast<int>(n);
 }
 
+int block_node_counts(int& nx, int& ny) {
+    const BlockBox& box = block_box;
+    const int x = node_count_for_extent(box.max_corner.x - box.min_corner.x, height_grid.pitch);
+    const int y = node_count_for_extent(box.max_corner.y - box.min_corner.y, height_grid.pitch);
+    if (x == 0 || y == 0 || static_cast<long long>(x) * y > INT_MAX) return 0;
+    nx = x;
+    ny = y;
+    return 1;
+}
+
 int lay_out_block_grid() {
     HeightGrid& g = height_grid;
     BlockBox& box = block_box;
-    const int nx = node_count_for_extent(box.max_corner.x - box.min_corner.x, g.pitch);
-    const int ny = node_count_for_extent(box.max_corner.y - box.min_corner.y, g.pitch);
-    if (nx == 0 || ny == 0 || static_cast<long long>(nx) * ny > INT_MAX) return 0;
+    int nx = 0, ny = 0;
+    if (!block_node_counts(nx, ny)) return 0;
     g.x0 = box.min_corner.x;
     g.y0 = box.min_corner.y;
     g.bottom_z = box.min_corner.z;
@@ -324,9 +337,31 @@ void release_growing_grid_buffers() {
     release_unwanted_layers();
 }
 
+std::uint64_t grid_memory_limit() {
+    if (grid_config.max_grid_bytes > 0) return grid_config.max_grid_bytes;
+    const std::uint64_t physical = platform::memory_status().total_bytes;
+    std::uint64_t limit = physical > 0 ? physical / 2 : FALLBACK_MEMORY_LIMIT;
+    const std::uint64_t address_space = platform::address_space_limit();
+    if (address_space > 0) limit = std::min(limit, address_space / 2);
+    return limit;
+}
+
+std::uint64_t grid_bytes_needed(long long nx, long long ny) {
+    if (nx <= 0 || ny <= 0) return 0;
+    const std::uint64_t c = static_cast<std::uint64_t>(nx) * static_cast<std::uint64_t>(ny);
+    const std::uint64_t m = static_cast<std::uint64_t>(std::max(nx, ny));
+    std::uint64_t per_cell = 9;
+    if (grid_config.backup_enabled) per_cell += 5;
+    if (grid_config.line_layer_enabled) per_cell += 4;
+    return per_cell * c + 8 * m + 12 * static_cast<std::uint64_t>(nx) +
+           8 * static_cast<std::uint64_t>(ny) + 8 * std::max<std::uint64_t>(POINT_BUFFER_MIN, m) +
+           56;
+}
+
 int alloc_height_grid(int fill_coordinates) {
     HeightGrid& g = height_grid;
-    if (!grid_counts_valid() || (grid_config.share_mode && !share_name_valid())) {
+    if (!grid_counts_valid() || (grid_config.share_mode && !share_name_valid()) ||
+        grid_bytes_needed(g.nx, g.ny) > grid_memory_limit()) {
         free_height_grid();
         return 0;
     }
@@ -362,15 +397,8 @@ void free_height_grid() {
 std::size_t height_grid_bytes() {
     const HeightGrid& g = height_grid;
     if (g.state == MODEL_STATE_NONE) return 0;
-    const std::size_t c = cell_count();
-    const std::size_t m = static_cast<std::size_t>(largest_side(g.nx, g.ny));
-    const std::size_t nx = static_cast<std::size_t>(g.nx);
-    const std::size_t ny = static_cast<std::size_t>(g.ny);
-    std::size_t bytes =
-        9 * c + 8 * m + 12 * nx + 8 * ny + 8 * std::max<std::size_t>(POINT_BUFFER_MIN, m) + 56;
-    if (grid_config.backup_enabled) bytes += 5 * c;
-    if (grid_config.line_layer_enabled) bytes += 4 * c;
-    if (reference_models.basic_grid != nullptr) bytes += 4 * c;
+    std::size_t bytes = static_cast<std::size_t>(grid_bytes_needed(g.nx, g.ny));
+    if (reference_models.basic_grid != nullptr) bytes += 4 * cell_count();
     return bytes;
 }
 

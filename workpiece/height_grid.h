@@ -127,9 +127,22 @@ int node_count_for_extent(double extent, double pitch);
 // maximum x and y too). Returns 1, or 0 (nothing changed) for a bad pitch or too many nodes.
 int lay_out_block_grid();
 
+// The bytes a grid may use: grid_config.max_grid_bytes when set, else half the physical
+// memory (8 GiB when it cannot be read), and never more than half the address space the
+// process is allowed.
+std::uint64_t grid_memory_limit();
+// The bytes the grid buffers of nx x ny nodes take with the current layer switches (as
+// height_grid_bytes counts them, without a reference grid); 0 for counts below 1.
+std::uint64_t grid_bytes_needed(long long nx, long long ny);
+
+// The node counts of a block over block_box at height_grid.pitch (max(2, trunc(extent /
+// pitch + 1.5)) each way). Returns 1, or 0 for a bad pitch or more nodes than an int holds.
+int block_node_counts(int& nx, int& ny);
+
 // Allocates or grows every grid buffer for the current nx, ny, cells; fills
 // node_coordinates when fill_coordinates is non-zero. Returns 1, or 0 after freeing every
-// buffer (out of memory, a failed mapping, bad counts or share name). When the second
+// buffer (out of memory, a grid over grid_memory_limit, a failed mapping, bad counts or
+// share name); a grid over the limit is refused before anything is allocated. When the second
 // pair is made anew, model_backup is cleared until the next backup_model.
 int alloc_height_grid(int fill_coordinates);
 

@@ -1,6 +1,8 @@
 // LZMS buffers in the compression service's container, through wimlib's raw LZMS codec.
 // The compressor is made for at most one block and freed before returning; every output
-// vector is sized before any write into it, so a failure leaves nothing half built.
+// vector is sized before any write into it, so a failure leaves nothing half built. A
+// container is checked field by field and record by record before the decoder sees a byte:
+// the decoder is given only blocks whose sizes a sound writer produces.
 // Allocation failures are caught here and reported as LZMS_FAILED.
 #include "workpiece/lzms_codec.h"
 
@@ -96,7 +98,8 @@ void append_block(const std::uint8_t* block, std::size_t length, wimlib_compress
     out.resize(at + BLOCK_SIZE_FIELD_BYTES + length);  // within the reserved capacity
     std::uint8_t* body = out.data() + at + BLOCK_SIZE_FIELD_BYTES;
     std::size_t stored = 0;
-    if (length > 1) stored = wimlib_compress(block, length, body, length - 1, compressor);
+    if (length >= LZMS_MIN_CODED_BYTES)
+        stored = wimlib_compress(block, length, body, length - 1, compressor);
     if (stored == 0) {
         std::memcpy(body, block, length);
         stored = length;
@@ -106,49 +109,70 @@ void append_block(const std::uint8_t* block, std::size_t length, wimlib_compress
 }
 
 struct ContainerHeader {
-    std::size_t header_bytes = 0;
     std::uint64_t total = 0;
     std::uint64_t block = 0;
 };
 
+// The header's fields, each checked: magic, size, check byte, algorithm, a block size in
+// range and a total within the caller's limit.
 bool parse_header(const std::uint8_t* data, std::size_t size, std::size_t max_output,
                   ContainerHeader& h) {
     if (data == nullptr || size < LZMS_HEADER_BYTES) return false;
-    if (get_u32(data) != LZMS_CONTAINER_MAGIC || data[7] != LZMS_ALGORITHM) return false;
-    h.header_bytes = static_cast<std::size_t>(data[4]) | (static_cast<std::size_t>(data[5]) << 8);
+    const std::size_t header_bytes =
+        static_cast<std::size_t>(data[4]) | (static_cast<std::size_t>(data[5]) << 8);
+    if (get_u32(data) != LZMS_CONTAINER_MAGIC || header_bytes != LZMS_HEADER_BYTES ||
+        data[CHECK_BYTE_OFFSET] != header_check_byte(data) || data[7] != LZMS_ALGORITHM)
+        return false;
     h.total = get_u64(data + 8);
     h.block = get_u64(data + 16);
-    return h.header_bytes >= LZMS_HEADER_BYTES && h.header_bytes <= size && h.block >= 1 &&
-           h.block <= LZMS_MAX_BLOCK_BYTES && h.total <= max_output;
+    return h.block >= LZMS_MIN_BLOCK_BYTES && h.block <= LZMS_MAX_BLOCK_BYTES &&
+           h.total <= max_output;
+}
+
+// One block record: where its stored bytes start, how many there are and how many bytes
+// they stand for.
+struct BlockRecord {
+    std::size_t at = 0;
+    std::size_t stored = 0;
+    std::size_t length = 0;
+};
+
+// Walks the block records after the header without decoding anything. Calls visit for
+// each record; false when a record runs past the data, a coded block is shorter than the
+// decoder accepts, the records end before the total or bytes follow the last one.
+template <class Visit>
+bool walk_blocks(const std::uint8_t* data, std::size_t size, const ContainerHeader& h,
+                 Visit visit) {
+    std::size_t at = LZMS_HEADER_BYTES;
+    std::uint64_t produced = 0;
+    while (produced < h.total) {
+        if (size - at < BLOCK_SIZE_FIELD_BYTES) return false;
+        BlockRecord r;
+        r.stored = get_u32(data + at);
+        r.at = at + BLOCK_SIZE_FIELD_BYTES;
+        r.length = static_cast<std::size_t>(std::min(h.block, h.total - produced));
+        if (r.stored == 0 || r.stored > size - r.at) return false;
+        if (r.stored != r.length && r.length < LZMS_MIN_CODED_BYTES) return false;
+        if (!visit(r, static_cast<std::size_t>(produced))) return false;
+        at = r.at + r.stored;
+        produced += r.length;
+    }
+    return at == size;
 }
 
 // Decodes the blocks after the header into out, which already holds total bytes.
 bool decode_blocks(const std::uint8_t* data, std::size_t size, const ContainerHeader& h,
                    wimlib_decompressor* decompressor, std::vector<std::uint8_t>& out) {
-    std::size_t at = h.header_bytes;
-    std::size_t produced = 0;
-    const std::size_t total = static_cast<std::size_t>(h.total);
-    while (produced < total) {
-        if (size - at < BLOCK_SIZE_FIELD_BYTES) return false;
-        const std::size_t stored = get_u32(data + at);
-        at += BLOCK_SIZE_FIELD_BYTES;
-        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(h.block),
-                                                         total - produced);
-        if (stored == 0 || stored > size - at) return false;
-        if (stored == length) {
-            std::memcpy(out.data() + produced, data + at, length);
-        } else {
-            const int code =
-                wimlib_decompress(data + at, stored, out.data() + produced, length, decompressor);
-            if (code != 0) {
-                std::printf("Cannot decompress data: %d.\n", code);
-                return false;
-            }
+    return walk_blocks(data, size, h, [&](const BlockRecord& r, std::size_t produced) {
+        if (r.stored == r.length) {
+            std::memcpy(out.data() + produced, data + r.at, r.length);
+            return true;
         }
-        at += stored;
-        produced += length;
-    }
-    return true;
+        const int code =
+            wimlib_decompress(data + r.at, r.stored, out.data() + produced, r.length, decompressor);
+        if (code != 0) std::printf("Cannot decompress data: %d.\n", code);
+        return code == 0;
+    });
 }
 
 }  // namespace
@@ -167,11 +191,10 @@ int compression_api_available() {
     if (compression_service.probed) return compression_service.available;
     wimlib_compressor* compressor = nullptr;
     wimlib_decompressor* decompressor = nullptr;
-    const bool ok =
-        wimlib_create_compressor(WIMLIB_COMPRESSION_TYPE_LZMS, LZMS_BLOCK_BYTES, 0, &compressor) ==
-            0 &&
-        wimlib_create_decompressor(WIMLIB_COMPRESSION_TYPE_LZMS, LZMS_BLOCK_BYTES,
-                                   &decompressor) == 0;
+    const bool ok = wimlib_create_compressor(WIMLIB_COMPRESSION_TYPE_LZMS, LZMS_BLOCK_BYTES, 0,
+                                             &compressor) == 0 &&
+                    wimlib_create_decompressor(WIMLIB_COMPRESSION_TYPE_LZMS, LZMS_BLOCK_BYTES,
+                                               &decompressor) == 0;
     wimlib_free_compressor(compressor);
     wimlib_free_decompressor(decompressor);
     compression_service.probed = 1;
@@ -203,7 +226,11 @@ int lzms_decompress_buffer(const std::uint8_t* data, std::size_t size, std::size
     out.clear();
     if (!compression_api_available()) return LZMS_MISSING;
     ContainerHeader h;
-    if (!parse_header(data, size, max_output, h)) return LZMS_FAILED;
+    // Every field and block record is checked before any output is made, so a container
+    // that announces more than its records hold never costs that memory.
+    if (!parse_header(data, size, max_output, h) ||
+        !walk_blocks(data, size, h, [](const BlockRecord&, std::size_t) { return true; }))
+        return LZMS_FAILED;
     try {
         out.resize(static_cast<std::size_t>(h.total));
     } catch (const std::exception&) {

@@ -23,6 +23,10 @@ constexpr std::uint32_t LZMS_CONTAINER_MAGIC = 0xC0E5510Au;
 constexpr std::uint8_t LZMS_ALGORITHM = 5;
 constexpr std::size_t LZMS_BLOCK_BYTES = std::size_t{1} << 20;      // block size written
 constexpr std::size_t LZMS_MAX_BLOCK_BYTES = std::size_t{1} << 26;  // largest block read
+constexpr std::size_t LZMS_MIN_BLOCK_BYTES = 4096;  // smallest block size a container may give
+// Blocks shorter than this are always stored verbatim: the decoder cannot be trusted with
+// a coded stream that stands for only a few bytes.
+constexpr std::size_t LZMS_MIN_CODED_BYTES = 8;
 
 // Whether the codec could be set up, asked once per process.
 struct CompressionService {
@@ -47,9 +51,12 @@ int lzms_compress_buffer(const std::uint8_t* data, std::size_t size,
 
 // Unpacks the container of size bytes at data into out (replaced). The container's total
 // size must not exceed max_output bytes. Returns LZMS_OK, LZMS_MISSING, or LZMS_FAILED
-// (out empty) for a bad header, a truncated or corrupt block, a total above max_output or
-// missing memory. A block that does not decode also prints "Cannot decompress data: %d.\n"
-// with the decoder's code to the standard output.
+// (out empty) for a bad header (magic, header size, check byte, algorithm, block size), block
+// records that do not add up to the total or leave bytes over, a coded block shorter than
+// LZMS_MIN_CODED_BYTES, a corrupt block, a total above max_output or missing memory; nothing
+// is allocated for the output before the header and every record were checked. A block that does
+// not decode also prints "Cannot decompress data: %d.\n" with the decoder's code to the standard
+// output.
 int lzms_decompress_buffer(const std::uint8_t* data, std::size_t size, std::size_t max_output,
                            std::vector<std::uint8_t>& out);
 

@@ -237,7 +237,7 @@ int stl_min_max(int kind, const std::string& path) {
     const int nx = pitch > 0.0 ? stl_node_count(b.max[0] - b.min[0], pitch) : 0;
     const int ny = pitch > 0.0 ? stl_node_count(b.max[1] - b.min[1], pitch) : 0;
     if (nx == 0 || ny == 0 || static_cast<long long>(nx) * ny > INT_MAX ||
-        dmf_grid_bytes_needed(nx, ny) > dmf_memory_limit()) {
+        grid_bytes_needed(nx, ny) > grid_memory_limit()) {
         block_box = box_before;
         height_grid.pitch = pitch_before;
         return STL_READ_TOO_LARGE;

@@ -57,7 +57,12 @@ void record_pen(Canvas& c, const Pen& pen) { c.record->push_back("pen " + pen_te
 
 void record_font(Canvas& c, const Font& font) {
     std::string line = "font " + std::to_string(font.height) + (font.bold ? " bold" : " normal");
-    if (!font.face.empty()) line += " " + quoted_text(font.face);
+    // Appended in two steps: " " + a temporary string here trips a false -Wrestrict of
+    // GCC 12 in optimised builds.
+    if (!font.face.empty()) {
+        line += ' ';
+        line += quoted_text(font.face);
+    }
     c.record->push_back(line);
 }
 

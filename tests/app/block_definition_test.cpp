@@ -157,6 +157,23 @@ TEST_F(BlockDefinitionTest, NarrowBlockGetsTwoNodesAndAnUnusableOneKeepsTheGrid)
     EXPECT_DOUBLE_EQ(height_grid.pitch, 1.0);
 }
 
+// 2000 x 2000 mm at 0.05 mm is 40001 x 40001 nodes, about 28.8 GB of layers: refused
+// before anything is allocated, and the workpiece there stays.
+TEST_F(BlockDefinitionTest, ABlockOverTheMemoryLimitIsRefusedAndTheGridKept) {
+    block_box = box_of(0, 0, 0, 100, 100, 30);
+    ASSERT_EQ(lay_out_new_block(), BLOCK_LAID_OUT);
+    height_grid.heights[5] = 12.5f;
+    grid_config.max_grid_bytes = std::uint64_t{1} << 30;
+    grid_config.configured_pitch = 0.05;
+    block_box = box_of(0, 0, 0, 2000, 2000, 30);
+    EXPECT_EQ(lay_out_new_block(), BLOCK_OVER_MEMORY_LIMIT);
+    EXPECT_EQ(height_grid.nx, 101);
+    EXPECT_EQ(height_grid.cells, 101 * 101);
+    EXPECT_EQ(height_grid.heights[5], 12.5f);
+    EXPECT_DOUBLE_EQ(height_grid.pitch, 1.0);
+    EXPECT_DOUBLE_EQ(height_grid.max_x, 100.0);
+}
+
 TEST_F(BlockDefinitionTest, ControlPointByChoice) {
     block_box = box_of(5, 6, 0, 50, 60, 30);
     ASSERT_EQ(lay_out_new_block(), BLOCK_LAID_OUT);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,24 +46,26 @@ class KirnexBinaryTest : public ::testing::Test {
         fs::remove_all(folder_);
     }
     // Runs kirnex with args in the test folder, its standard error written to
-    // "stderr.txt"; returns its exit status, -1 when it did not start or end normally.
-    static int run_kirnex(const std::vector<std::string>& args) {
+    // "stderr.txt" and its address space limited to limit_bytes (as "ulimit -v" does);
+    // returns its exit status, -1 when it did not start or end normally.
+    static int run_kirnex(const std::vector<std::string>& args,
+                          rlim_t limit_bytes = RLIM_INFINITY) {
         std::vector<std::string> words{KIRNEX_BINARY};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, KIRNEX_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (errors < 0 || dup2(errors, 2) < 0) _exit(127);
+            const rlimit limit{limit_bytes, limit_bytes};
+            if (limit_bytes != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+            execv(KIRNEX_BINARY, argv.data());
+            _exit(127);
+        }
         int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
     }
     fs::path folder_;
@@ -347,6 +350,25 @@ TEST_F(KirnexBinaryTest, WorkpieceOperationsOfTheCommandLine) {
                 EXPECT_EQ(h[j * 5 + i], c.height(i, j)) << c.args[0] << " " << i << "," << j;
     }
     EXPECT_FALSE(fs::exists("kirnex.log"));
+}
+
+// 2000 x 2000 mm at 0.05 mm is 40001 x 40001 nodes, about 28.8 GB of layers: with 4 GB of
+// address space the block is refused before anything is allocated, and the run log says
+// why. (The sanitizers reserve far more address space than that, so the case is left to
+// the plain build.)
+TEST_F(KirnexBinaryTest, ABlockOverTheMemoryLimitIsRefusedWithItsReason) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the address space of a sanitizer build cannot be limited";
+#endif
+    std::ofstream("kirnex.mes").close();
+    EXPECT_EQ(run_kirnex({"-D(2000,2000,30,0,0,0)", "-P(0.05,0)", "-O", "out.DMF"},
+                                 rlim_t{4} << 30),
+              255);
+    EXPECT_FALSE(fs::exists("out.DMF"));
+    const std::string log = read_bytes("kirnex.log");
+    EXPECT_NE(log.find("Memory over! Try again!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be loaded"), std::string::npos) << log;
+    EXPECT_NE(read_bytes("stderr.txt").find("Memory over! Try again!"), std::string::npos);
 }
 
 }  // namespace

@@ -405,6 +405,16 @@ TEST_F(CtlReaderTest, BlockSkipSwitches) {
     EXPECT_EQ(c.block_skip_on, 1);
 }
 
+// A NUL byte inside a line ends what the list reader sees of it (found by fuzzing: the
+// reader looped on the comma before it).
+TEST_F(CtlReaderTest, ANulByteEndsTheBlockSkipList) {
+    read_ctl(std::string("OPTIONAL BLOCK SKIP = 5,\0 3\nNAME(MAX20)= AFTER\n", 47));
+    EXPECT_EQ(c.block_skip_switches[5], 1);
+    EXPECT_EQ(c.block_skip_switches[3], 0);
+    EXPECT_EQ(c.block_skip_on, 1);
+    EXPECT_EQ(c.controller_name, "AFTER");
+}
+
 TEST_F(CtlReaderTest, LongControllerNameIsCutAtACharacterBoundary) {
     std::string name(510, 'A');
     name += "\xE5\xB7\xA5\xE5\x85\xB7";  // two 3-byte characters across the limit

@@ -237,15 +237,50 @@ TEST_F(DmfReaderTest, UnsoundFilesAreRefusedAndTheWorkpieceIsKept) {
              put_value<float>(f, f.size() - 4, std::numeric_limits<float>::quiet_NaN());
          },
          DMF_READ_BROKEN},
+        // The file holds 3 x 2 nodes: a header that announces fewer leaves bytes over,
+        // which would otherwise be read as the trailer at the computed offset.
+        {"nx one short", [](std::vector<std::uint8_t>& f) { put_value<std::int32_t>(f, 112, 2); },
+         DMF_READ_BROKEN},
+        {"longer than its layout", [](std::vector<std::uint8_t>& f) { f.push_back(0); },
+         DMF_READ_BROKEN},
+        {"height not a number",
+         [](std::vector<std::uint8_t>& f) {
+             put_value<float>(f, 156 + 4, std::numeric_limits<float>::quiet_NaN());
+         },
+         DMF_READ_BROKEN},
+        {"height infinite",
+         [](std::vector<std::uint8_t>& f) {
+             put_value<float>(f, 156 + 20, -std::numeric_limits<float>::infinity());
+         },
+         DMF_READ_BROKEN},
+        {"height absurd", [](std::vector<std::uint8_t>& f) { put_value<float>(f, 156, 1e38f); },
+         DMF_READ_BROKEN},
+        {"bottom absurd",
+         [](std::vector<std::uint8_t>& f) { put_value<float>(f, f.size() - 4, -1e38f); },
+         DMF_READ_BROKEN},
+        // Counts of a huge quantum: every stored height becomes absurd.
+        {"quantum making heights absurd",
+         [](std::vector<std::uint8_t>& f) { put_value<double>(f, 140, 1e20); }, DMF_READ_BROKEN},
+        {"origin absurd",
+         [](std::vector<std::uint8_t>& f) { put_value<double>(f, 16 + 72, 1e300); },
+         DMF_READ_BROKEN},
+        {"pitch tiny", [](std::vector<std::uint8_t>& f) { put_value<double>(f, 132, 1e-300); },
+         DMF_READ_BROKEN},
+        {"pitch below the minimum work pitch",
+         [](std::vector<std::uint8_t>& f) { put_value<double>(f, 132, 0.0005); }, DMF_READ_BROKEN},
+        {"pitch huge", [](std::vector<std::uint8_t>& f) { put_value<double>(f, 132, 1e300); },
+         DMF_READ_BROKEN},
         {"uniform grid over the memory limit",
          [](std::vector<std::uint8_t>& f) {
              put_value<std::int32_t>(f, 112, 40000);
              put_value<std::int32_t>(f, 116, 40000);
+             f.resize(156 + 4 + 1 + 4 + 12);  // one value per layer, then the trailer
+             put_value<float>(f, f.size() - 4, -5.0f);
              put_value<std::int32_t>(f, 152, DMF_GRID_UNIFORM);
          },
          DMF_READ_NO_MEMORY},
     };
-    dmf_stream.max_grid_bytes = std::uint64_t{1} << 30;
+    grid_config.max_grid_bytes = std::uint64_t{1} << 30;
     for (const Case& c : cases) {
         bad_value = std::string(c.what).find("infinite") != std::string::npos ? inf : nan;
         make_other_workpiece();
@@ -314,6 +349,12 @@ TEST_F(DmfReaderTest, BrokenCompressedFilesGiveBrokenDataAndKeepTheWorkpiece) {
     cases.back().data.resize(LZMS_HEADER_BYTES);
     cases.push_back({"total size other than the blocks'", packed});
     put_value<std::uint64_t>(cases.back().data, 8, 100);
+    // A sound container whose image holds a height that is not a number: the unpacked
+    // image goes through the same checks as a plain file.
+    std::vector<std::uint8_t> image = read_bytes(fixture("dmf_cut_3x2_level3.dmf"));
+    put_value<float>(image, 156 + 8, std::numeric_limits<float>::quiet_NaN());
+    cases.push_back({"image with a height that is not a number", {}});
+    ASSERT_EQ(lzms_compress_buffer(image.data(), image.size(), cases.back().data), LZMS_OK);
     cases.push_back({"not a container", {0x0A, 'K', 'I', 'R'}});
     for (const Case& c : cases) {
         make_other_workpiece();

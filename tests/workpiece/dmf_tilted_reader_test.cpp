@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 
 #include "workpiece/dmf_file.h"
 #include "workpiece/dmf_reader.h"
@@ -132,8 +133,8 @@ TEST_F(DmfTiltedReaderTest, ATiltThatWouldNotFitKeepsTheWorkpiece) {
     ASSERT_EQ(write_dmf_file(path("work.dmf")), DMF_SAVE_OK);
     const std::vector<float> before = grid_heights();
     // The 4 x 3 grid fits; stood on its side it is 10 x 3 nodes, which does not.
-    dmf_stream.max_grid_bytes = dmf_grid_bytes_needed(4, 3) + 200;
-    ASSERT_GT(dmf_grid_bytes_needed(10, 3), dmf_stream.max_grid_bytes);
+    grid_config.max_grid_bytes = grid_bytes_needed(4, 3) + 200;
+    ASSERT_GT(grid_bytes_needed(10, 3), grid_config.max_grid_bytes);
     tilt(ROTATION_AXIS_Y, 1.0, 0.0);
     EXPECT_EQ(load_dmf_workpiece(path("work.dmf")), DMF_READ_NO_MEMORY);
     EXPECT_EQ(dmf_stream.message.text, "Memory over! Try again!");
@@ -144,6 +145,16 @@ TEST_F(DmfTiltedReaderTest, ATiltThatWouldNotFitKeepsTheWorkpiece) {
     write_bytes(path("bad.dmf"), {'K', 'I', 'R', 'N', 'E', 'X'});
     tilt(ROTATION_AXIS_Y, 0.0, 1.0);
     EXPECT_EQ(load_dmf_workpiece(path("bad.dmf")), DMF_READ_BROKEN);
+    EXPECT_EQ(grid_heights(), before);
+
+    // An infinite height would stretch the turned bounds without end.
+    std::vector<std::uint8_t> infinite = read_bytes(path("work.dmf"));
+    put_value<float>(infinite, 156 + 4, std::numeric_limits<float>::infinity());
+    write_bytes(path("infinite.dmf"), infinite);
+    grid_config.max_grid_bytes = 0;
+    tilt(ROTATION_AXIS_Y, 0.0, 1.0);
+    EXPECT_EQ(load_dmf_workpiece(path("infinite.dmf")), DMF_READ_BROKEN);
+    EXPECT_EQ(dmf_stream.message.text, "Broken Data?");
     EXPECT_EQ(grid_heights(), before);
 }
 

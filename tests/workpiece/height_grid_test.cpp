@@ -17,6 +17,7 @@
 
 #include "platform/shared_memory.h"
 #include "platform/switches.h"
+#include "platform/system.h"
 
 // Every grid buffer comes from the nothrow array new. The test binary replaces it so that
 // a test can record the sizes asked for and make the n-th request fail.
@@ -351,6 +352,26 @@ TEST_F(HeightGridTest, AnyFailedAllocationReleasesEveryBuffer) {
     alloc_probe::disarm();
     EXPECT_TRUE(every_buffer_released());
     EXPECT_EQ(height_grid_bytes(), 0u);
+}
+
+// 101 x 101 nodes with every layer need 188902 bytes (worked out in the test above): a
+// limit of exactly that allows the grid, one byte less refuses it before any allocation.
+TEST_F(HeightGridTest, AnAllocationOverTheMemoryLimitIsRefused) {
+    EXPECT_EQ(grid_bytes_needed(101, 101), 188902u);
+    grid_config.max_grid_bytes = 188902;
+    ASSERT_EQ(make_block(100.0, 100.0, 30.0, 1.0), 1);
+    grid_config.max_grid_bytes = 188901;
+    alloc_probe::arm();
+    EXPECT_EQ(alloc_height_grid(1), 0);
+    EXPECT_TRUE(alloc_probe::disarm().empty());
+    EXPECT_TRUE(every_buffer_released());
+    EXPECT_EQ(height_grid.state, MODEL_STATE_NONE);
+    // Without a configured limit the grid may use half the physical memory at most.
+    grid_config.max_grid_bytes = 0;
+    const std::uint64_t physical = platform::memory_status().total_bytes;
+    if (physical > 0) {
+        EXPECT_LE(grid_memory_limit(), physical / 2);
+    }
 }
 
 TEST_F(HeightGridTest, BadCountsAreRefused) {

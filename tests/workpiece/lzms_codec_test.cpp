@@ -93,18 +93,90 @@ TEST_F(LzmsCodecTest, IncompressibleAndTinyBuffersAreStoredVerbatim) {
     EXPECT_EQ(packed.size(), 24u);
 }
 
-TEST_F(LzmsCodecTest, AContainerBuiltByHandWithAVerbatimBlockUnpacks) {
+// A container header built by hand from the layout, its check byte worked out here.
+std::vector<std::uint8_t> hand_header(std::uint64_t total, std::uint64_t block) {
     std::vector<std::uint8_t> c(24, 0);
-    const std::uint8_t head[] = {0x0A, 0x51, 0xE5, 0xC0, 24, 0, 0x5A /* not checked */, 5};
+    const std::uint8_t head[] = {0x0A, 0x51, 0xE5, 0xC0, 24, 0, 0, 5};
     std::memcpy(c.data(), head, sizeof head);
-    const std::uint64_t total = 5, block = 65536;
     std::memcpy(c.data() + 8, &total, 8);
     std::memcpy(c.data() + 16, &block, 8);
-    const std::uint8_t body[] = {5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o'};
-    c.insert(c.end(), body, body + sizeof body);
+    std::uint32_t crc = crc32_update(0, c.data(), 6);
+    crc = crc32_update(crc, c.data() + 7, 17);
+    c[6] = static_cast<std::uint8_t>(crc);
+    return c;
+}
+
+void append_block_record(std::vector<std::uint8_t>& c, const std::vector<std::uint8_t>& body) {
+    const std::uint32_t stored = static_cast<std::uint32_t>(body.size());
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&stored);
+    c.insert(c.end(), p, p + 4);
+    c.insert(c.end(), body.begin(), body.end());
+}
+
+TEST_F(LzmsCodecTest, AContainerBuiltByHandWithAVerbatimBlockUnpacks) {
+    std::vector<std::uint8_t> c = hand_header(5, 65536);
+    append_block_record(c, {'h', 'e', 'l', 'l', 'o'});
     std::vector<std::uint8_t> out;
     ASSERT_EQ(lzms_decompress_buffer(c.data(), c.size(), 100, out), LZMS_OK);
     EXPECT_EQ(std::string(out.begin(), out.end()), "hello");
+}
+
+// Containers whose fields no writer produces: each is refused before any block is decoded
+// or any output is made, however large a limit the caller allows.
+TEST_F(LzmsCodecTest, UnsoundContainerFieldsAreRefusedBeforeDecoding) {
+    const std::vector<std::uint8_t> coded(200, 0x5A);  // some bytes standing for a stream
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> container;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"check byte wrong", hand_header(5, 65536)});
+    cases.back().container[6] ^= 0x01;
+    append_block_record(cases.back().container, {'h', 'e', 'l', 'l', 'o'});
+    for (std::uint64_t block : {1, 2}) {
+        cases.push_back({"tiny block size", hand_header(1, block)});
+        append_block_record(cases.back().container, coded);
+    }
+    // A coded block standing for one or two bytes: the decoder must never see it.
+    for (std::uint64_t total : {1, 2}) {
+        cases.push_back({"coded block of one or two bytes", hand_header(total, 65536)});
+        append_block_record(cases.back().container, coded);
+    }
+    // 8 GiB announced by a container of about 230 bytes.
+    cases.push_back(
+        {"total beyond the blocks present", hand_header(std::uint64_t{8} << 30, 65536)});
+    append_block_record(cases.back().container, coded);
+    cases.push_back({"bytes after the last block", hand_header(5, 65536)});
+    append_block_record(cases.back().container, {'h', 'e', 'l', 'l', 'o'});
+    cases.back().container.push_back(0);
+    cases.push_back({"header size other than 24", hand_header(5, 65536)});
+    cases.back().container[4] = 25;
+    append_block_record(cases.back().container, {'h', 'e', 'l', 'l', 'o'});
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> out(3, 1);
+        const std::size_t no_limit = std::size_t{1} << 40;
+        // The decoder reports every block it fails on; refused up front, it reports none.
+        testing::internal::CaptureStdout();
+        const int result =
+            lzms_decompress_buffer(c.container.data(), c.container.size(), no_limit, out);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.what;
+        EXPECT_EQ(result, LZMS_FAILED) << c.what;
+        EXPECT_TRUE(out.empty()) << c.what;
+    }
+}
+
+TEST_F(LzmsCodecTest, ShortBlocksAreAlwaysWrittenVerbatim) {
+    // Short blocks that LZMS might shrink (all zeros) are still stored as they are, so
+    // that a sound container never holds a coded block the reader refuses.
+    for (std::size_t n : {std::size_t{2}, std::size_t{7}}) {
+        const std::vector<std::uint8_t> zeros(n, 0);
+        std::vector<std::uint8_t> packed;
+        ASSERT_EQ(lzms_compress_buffer(zeros.data(), n, packed), LZMS_OK);
+        EXPECT_EQ(u32_at(packed, 24), n);
+        std::vector<std::uint8_t> back;
+        ASSERT_EQ(lzms_decompress_buffer(packed.data(), packed.size(), n, back), LZMS_OK);
+        EXPECT_EQ(back, zeros);
+    }
 }
 
 TEST_F(LzmsCodecTest, BadContainersAreRefused) {

@@ -1,0 +1,12 @@
+; Offsets for the write-back tests
+NAME(MAX20)= WRITE BACK
+TOOL OFFSET MEMORY = C
+MEMORY D05= 2.5,0.0
+工具 comment keeps its bytes
+MEMORY H01= 100.0,0.5
+MEMORY F1= 1500
+MEMORY EXOFS= (1,2,3)
+D-CODE VALUE = AUTO
+MEMORY G54= (10,20,30)
+MEMORY WK7= (7,7,7)
+MEMORY REF-PT1= (0,0,400)
