@@ -404,7 +404,7 @@ int step_move(int r) {
     const double spacing = stamp_spacing(mv, r);
     const std::vector<StampRange> ranges =
         reachable_stamp_ranges(r, spacing, stamp_reach_radius() + spacing,
-                               [&mv, r](int i, double out[3]) { stamp_point(mv, i, r, out); });
+                               [&](int i, double out[3]) { stamp_point(mv, i, r, out); });
     StampTurn t;
     t.count = r;
     int next = 1;
