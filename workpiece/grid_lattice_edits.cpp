@@ -27,14 +27,7 @@ int thinned_count(int n_1, int f, int keep_end) {
 
 void set_lattice(int nx, int ny) {
     HeightGrid& g = height_grid;
-    g.nx = nx;
-    g.ny = ny;
-    g.nx_1 = nx - 1;
-    g.ny_1 = ny - 1;
-    g.cells = nx * ny;
-    g.cell_area = g.pitch * g.pitch;
-    g.max_x = g.x0 + g.nx_1 * g.pitch;
-    g.max_y = g.y0 + g.ny_1 * g.pitch;
+    set_grid_lattice(nx, ny);
     block_box.min_corner.x = g.x0;
     block_box.min_corner.y = g.y0;
     block_box.max_corner.x = g.max_x;

@@ -301,6 +301,18 @@ int block_node_counts(int& nx, int& ny) {
     return 1;
 }
 
+void set_grid_lattice(int nx, int ny) {
+    HeightGrid& g = height_grid;
+    g.nx = nx;
+    g.ny = ny;
+    g.nx_1 = nx - 1;
+    g.ny_1 = ny - 1;
+    g.cells = nx * ny;
+    g.cell_area = g.pitch * g.pitch;
+    g.max_x = g.x0 + g.nx_1 * g.pitch;
+    g.max_y = g.y0 + g.ny_1 * g.pitch;
+}
+
 int lay_out_block_grid() {
     HeightGrid& g = height_grid;
     BlockBox& box = block_box;
@@ -310,14 +322,7 @@ int lay_out_block_grid() {
     g.y0 = box.min_corner.y;
     g.bottom_z = box.min_corner.z;
     g.top_z = box.max_corner.z;
-    g.nx = nx;
-    g.ny = ny;
-    g.nx_1 = nx - 1;
-    g.ny_1 = ny - 1;
-    g.cells = nx * ny;
-    g.cell_area = g.pitch * g.pitch;
-    g.max_x = g.x0 + g.nx_1 * g.pitch;
-    g.max_y = g.y0 + g.ny_1 * g.pitch;
+    set_grid_lattice(nx, ny);
     box.max_corner.x = g.max_x;
     box.max_corner.y = g.max_y;
     return 1;

@@ -122,6 +122,10 @@ void reset_height_grid();
 // positive or the count does not fit an int.
 int node_count_for_extent(double extent, double pitch);
 
+// Sets nx, ny, nx_1, ny_1, cells, cell_area and max_x, max_y of a lattice of nx by ny nodes
+// from the grid's origin and pitch.
+void set_grid_lattice(int nx, int ny);
+
 // Lays the grid descriptors over block_box at height_grid.pitch: origin, bottom and top,
 // nx, ny, nx_1, ny_1, cells, cell_area, and max_x, max_y snapped to whole pitches (the box's
 // maximum x and y too). Returns 1, or 0 (nothing changed) for a bad pitch or too many nodes.

@@ -152,17 +152,10 @@ void lay_out_over_bounds(const StlBounds& b, int nx, int ny) {
     HeightGrid& g = height_grid;
     g.x0 = b.min[0];
     g.y0 = b.min[1];
-    g.nx = nx;
-    g.ny = ny;
-    g.nx_1 = nx - 1;
-    g.ny_1 = ny - 1;
-    g.cells = nx * ny;
-    g.cell_area = g.pitch * g.pitch;
+    set_grid_lattice(nx, ny);
     g.bottom_z = b.min[2];
     g.lowest_z = b.min[2];
     g.top_z = b.max[2];
-    g.max_x = g.x0 + g.nx_1 * g.pitch;
-    g.max_y = g.y0 + g.ny_1 * g.pitch;
     block_box.min_corner = Vec3{b.min[0], b.min[1], b.min[2]};
     block_box.max_corner = Vec3{g.max_x, g.max_y, b.max[2]};
 }
