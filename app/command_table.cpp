@@ -12,6 +12,7 @@
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/sound_bank.h"
 #include "app/workpiece_commands.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -100,7 +101,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_PAINT_ALL, "CMD_PAINT_ALL", nullptr, WORK_COMMANDS},
     {CMD_STRIP_PAINT, "CMD_STRIP_PAINT", nullptr, WORK_COMMANDS},
     {CMD_WRITE_STROKES_NC, "CMD_WRITE_STROKES_NC", nullptr, OPTION_COMMANDS},
-    {CMD_SOUND, "CMD_SOUND", nullptr, OPTION_COMMANDS},
+    {CMD_SOUND, "CMD_SOUND", sound_switch_command, nullptr},
     {CMD_PATH_DURING_RUN, "CMD_PATH_DURING_RUN", nullptr, OPTION_COMMANDS},
     {CMD_PATH_IN_RESULT, "CMD_PATH_IN_RESULT", nullptr, OPTION_COMMANDS},
     {CMD_PATH_POINTS, "CMD_PATH_POINTS", nullptr, OPTION_COMMANDS},

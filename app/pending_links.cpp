@@ -3,10 +3,6 @@
 
 namespace pending {
 
-void load_sound_bank() {}
-void free_sound_bank() {}
-void play_effect(const char*) {}
-
 void alloc_stroke_buffers() {}
 void free_stroke_buffers() {}
 

@@ -9,11 +9,6 @@
 
 namespace pending {
 
-// The sound bank: the WAV images read at start, played from memory without waiting.
-void load_sound_bank();
-void free_sound_bank();
-void play_effect(const char* wav_name);
-
 // The hand tools: the stroke buffers (10000 points) allocated at start-up.
 void alloc_stroke_buffers();
 void free_stroke_buffers();

@@ -14,6 +14,7 @@
 #include "app/progress_box.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/sound_bank.h"
 #include "app/sync_memory.h"
 #include "app/work_paths.h"
 #include "definitions/batch_request.h"
@@ -201,7 +202,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     set_thread_ideal_processor(batch_request.ideal_processor);
     read_set_up_files();
     take_window_place();
-    pending::load_sound_bank();
+    load_sound_bank();
     view_create_resources();
     install_view_display_hooks();
     install_nc_drawing_hooks();
@@ -249,7 +250,7 @@ int shut_down_program(int quit_code) {
     free_basic_model_grid();
     pending::free_stroke_buffers();
     unload_uxtheme();
-    pending::free_sound_bank();
+    free_sound_bank();
     free_ctl_buffers();
     controller_definition.check_characters.clear();
     controller_definition.check_characters.shrink_to_fit();

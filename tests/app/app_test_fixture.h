@@ -22,6 +22,7 @@
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/sound_bank.h"
 #include "app/sync_memory.h"
 #include "app/win_main.h"
 #include "app/work_paths.h"
@@ -87,6 +88,7 @@ inline void reset_shell_modules() {
     reset_report_command_links();
     reset_nc_selection();
     reset_work_file_dialogs();
+    reset_sound_bank();
     grid_config = GridConfig{};
     block_box = BlockBox{};
     view_fit = ViewFit{};
