@@ -37,11 +37,7 @@
 #include "workpiece/height_grid.h"
 #include "workpiece/model_rotation.h"
 
-WorkFileDialogs work_file_dialogs;
-
 namespace {
-
-using platform::FileFilter;
 
 bool readable_file(const std::string& path) {
     if (path.empty()) return false;
@@ -204,38 +200,7 @@ int load_named_model(platform::WindowId window) {
     return 1;
 }
 
-std::vector<FileFilter> workpiece_open_filters() {
-    if (english_ui)
-        return {{"DMF(*.DMF)", "*.DMF"},
-                {"STL Format(*.STL)", "*.STL"},
-                {"MODEL(*.DMF;*.STL)", "*.DMF;*.STL"}};
-    return {{"DMFﾌｧｲﾙ(*.DMF)", "*.DMF"},
-            {"STLﾌｫｰﾏｯﾄ(*.STL)", "*.STL"},
-            {"形状ﾌｧｲﾙ(*.DMF;*.STL)", "*.DMF;*.STL"}};
-}
-
-std::vector<FileFilter> workpiece_save_filters() {
-    if (english_ui)
-        return {{"DMF(*.DMF)", "*.DMF"},
-                {"STL Format/Text(*.STL)", "*.STL"},
-                {"STL Format/Binary/Intel(*.STL)", "*.STL"},
-                {"STL Format/Binary/Motolora系(*.STL)", "*.STL"},
-                {"VRML2.0/Facet(*.WRL)", "*.WRL"},
-                {"VRML2.0/Points(*.WRL)", "*.WRL"}};
-    return {{"被切削材定義ﾌｧｲﾙ(*.DMF)", "*.DMF"},       {"STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "*.STL"},
-            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "*.STL"}, {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "*.STL"},
-            {"VRML2.0/多面体出力(*.WRL)", "*.WRL"},     {"VRML2.0/格子点出力(*.WRL)", "*.WRL"}};
-}
-
-int clamp_filter(int index, std::size_t count) {
-    return index >= 1 && index <= static_cast<int>(count) ? index : 1;
-}
-
 }  // namespace
-
-void reset_work_file_dialogs() {
-    work_file_dialogs = WorkFileDialogs{};
-}
 
 int locate_data_file(const std::string& folder, const std::string& name, const char* extra_suffix,
                      std::string& found) {
@@ -268,65 +233,22 @@ int accept_program_side_file(platform::WindowId window) {
 }
 
 int choose_workpiece_file(platform::WindowId window, int tilt, std::string& path) {
-    platform::FileDialogRequest request;
-    request.owner = window;
-    request.title = ui_text("DMF", "被切削材定義ファイル");
-    request.filters = workpiece_open_filters();
-    request.filter_index =
-        clamp_filter(work_file_dialogs.workpiece_open_filter, request.filters.size());
-    request.folder = settings.dmf.dialog_dir;
-    if (tilt) request.ok_label = ui_text("&GO", "これを振る");
-    platform::FileDialogResult result;
-    if (!platform::choose_file(request, result)) return 0;
-    path = result.path;
-    settings.dmf.dialog_dir = result.folder;
-    work_file_dialogs.workpiece_open_filter = result.filter_index;
-    return 1;
+    return choose_definition_file(window, OPEN_WORKPIECE, settings.dmf.dialog_dir, path,
+                                  tilt ? LOAD_MODE_TILTED : LOAD_MODE_PLAIN);
 }
 
 int choose_workpiece_save_file(platform::WindowId window, const std::string& name,
                                std::string& path, int& type) {
-    platform::FileDialogRequest request;
-    request.owner = window;
-    request.save = true;
-    request.must_exist = false;
-    request.title = ui_text("Save Work", "形状データを保存");
-    request.filters = workpiece_save_filters();
-    request.filter_index =
-        clamp_filter(work_file_dialogs.workpiece_save_filter, request.filters.size());
-    request.folder = settings.dmf.dialog_dir;
-    request.file_name = name;
-    platform::FileDialogResult result;
-    if (!platform::choose_file(request, result)) return 0;
-    path = result.path;
-    settings.dmf.dialog_dir = result.folder;
-    work_file_dialogs.workpiece_save_filter = result.filter_index;
-    type = result.filter_index;
-    return 1;
+    path = name;
+    return choose_save_file(window, SAVE_WORKPIECE, settings.dmf.dialog_dir, path, &type);
 }
 
 int choose_nc_program_file(platform::WindowId window, const std::string& pattern,
                            std::string& path) {
-    platform::FileDialogRequest request;
-    request.owner = window;
-    request.title = ui_text("NC DATA FILE", "NCデータファイル");
-    const std::string user = ui_text("user specified files", "ユーザー指定");
-    request.filters.push_back({user + "(" + pattern + ")", pattern});
-    if (english_ui) {
-        request.filters.push_back({"NC-File(*.NC)", "*.NC"});
-        request.filters.push_back({"All(*.*)", "*"});
-    } else {
-        request.filters.push_back({"NCファイル(*.NC)", "*.NC"});
-        request.filters.push_back({"すべてのﾌｧｲﾙ(*.*)", "*"});
-    }
-    request.filter_index = clamp_filter(work_file_dialogs.nc_filter, request.filters.size());
-    request.folder =
+    std::string folder =
         work_file_dialogs.nc_folder.empty() ? settings.folders.nc_dir : work_file_dialogs.nc_folder;
-    platform::FileDialogResult result;
-    if (!platform::choose_file(request, result)) return 0;
-    path = result.path;
-    work_file_dialogs.nc_folder = result.folder;
-    work_file_dialogs.nc_filter = result.filter_index;
+    if (!choose_nc_file(window, pattern, folder, path)) return 0;
+    work_file_dialogs.nc_folder = folder;
     return 1;
 }
 
