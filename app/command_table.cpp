@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/editor_link.h"
 #include "app/fast_run_commands.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
@@ -106,7 +107,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_PATH_IN_RESULT, "CMD_PATH_IN_RESULT", nullptr, OPTION_COMMANDS},
     {CMD_PATH_POINTS, "CMD_PATH_POINTS", nullptr, OPTION_COMMANDS},
     {CMD_EXPAND_RATE, "CMD_EXPAND_RATE", nullptr, OPTION_COMMANDS},
-    {CMD_EDIT_NC, "CMD_EDIT_NC", nullptr, WORK_COMMANDS},
+    {CMD_EDIT_NC, "CMD_EDIT_NC", edit_nc_command, nullptr},
     {CMD_PRINT, "CMD_PRINT", nullptr, WORK_COMMANDS},
     {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", nullptr, OPTION_COMMANDS},
     {CMD_XYZ_CUT, "CMD_XYZ_CUT", nullptr, WORK_COMMANDS},

@@ -42,11 +42,6 @@ platform::WindowId create_tool_panel(platform::WindowId) {
 void free_tool_mesh() {}
 void release_print_picture() {}
 
-int editor_was_started() {
-    return 0;
-}
-void close_editor_window() {}
-
 void reload_changed_definitions(platform::WindowId) {}
 
 int resolve_shortcut(std::string&) {

@@ -55,10 +55,6 @@ void free_tool_mesh();
 // The print command: the picture kept for printing.
 void release_print_picture();
 
-// The external editor link.
-int editor_was_started();
-void close_editor_window();
-
 // The definition-file watcher: reads changed tool, arbor, controller and machine files
 // again once the window exists.
 void reload_changed_definitions(platform::WindowId window);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
@@ -207,6 +208,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     install_view_display_hooks();
     install_nc_drawing_hooks();
     install_run_shell_hooks();
+    install_editor_link_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,
                              define_settings.offset_thread_count);
@@ -256,6 +258,7 @@ int shut_down_program(int quit_code) {
     controller_definition.check_characters.shrink_to_fit();
     unload_plugins();
     nc_run_hooks.progress_advance = nullptr;
+    nc_run_hooks.editor_line = nullptr;
     if (main_window_state.main_menu) platform::destroy_menu(main_window_state.main_menu);
     main_window_state.main_menu = 0;
     return main_window_state.exit_code == -1 ? -1 : quit_code;

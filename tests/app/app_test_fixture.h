@@ -12,6 +12,7 @@
 #include "app/batch_driver.h"
 #include "app/command_line.h"
 #include "app/command_table.h"
+#include "app/editor_link.h"
 #include "app/file_commands.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
@@ -89,6 +90,7 @@ inline void reset_shell_modules() {
     reset_nc_selection();
     reset_work_file_dialogs();
     reset_sound_bank();
+    reset_editor_link_state();
     grid_config = GridConfig{};
     block_box = BlockBox{};
     view_fit = ViewFit{};
