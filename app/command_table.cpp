@@ -10,6 +10,7 @@
 #include "app/main_window_state.h"
 #include "app/model_save_commands.h"
 #include "app/nc_select_command.h"
+#include "app/pen_strip_command.h"
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
@@ -46,6 +47,11 @@ const MenuCommand AWAITING_DIALOG[] = {
     CMD_DEFINE_WORK_2POINTS,
     CMD_LOAD_WORK_ROTARY,
     CMD_DEFINE_WORK_ORIGIN,
+};
+
+// Commands whose batch form works but whose dialog is not built: refused outside batch mode.
+const MenuCommand BATCH_FORM_ONLY[] = {
+    CMD_STRIP_PEN,
 };
 
 void refuse_awaiting_dialog(platform::WindowId window, MenuCommand id) {
@@ -112,7 +118,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", nullptr, OPTION_COMMANDS},
     {CMD_XYZ_CUT, "CMD_XYZ_CUT", nullptr, WORK_COMMANDS},
     {CMD_DISCOLORATION, "CMD_DISCOLORATION", nullptr, OPTION_COMMANDS},
-    {CMD_STRIP_PEN, "CMD_STRIP_PEN", nullptr, WORK_COMMANDS},
+    {CMD_STRIP_PEN, "CMD_STRIP_PEN", strip_pen_command, nullptr},
     {CMD_HOME_PAGE, "CMD_HOME_PAGE", nullptr, OPTION_COMMANDS},
     {CMD_REMOVED_VOLUME, "CMD_REMOVED_VOLUME", removed_volume_command, nullptr},
     {CMD_ROTATE_MIRROR, "CMD_ROTATE_MIRROR", nullptr, WORK_COMMANDS},
@@ -195,6 +201,9 @@ const CommandRow* find_command_row(MenuCommand id) {
 int command_awaits_dialog(MenuCommand id) {
     for (MenuCommand waiting : AWAITING_DIALOG) {
         if (waiting == id) return 1;
+    }
+    for (MenuCommand batch_only : BATCH_FORM_ONLY) {
+        if (batch_only == id && !batch_mode) return 1;
     }
     return 0;
 }

@@ -13,12 +13,14 @@
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
+#include "app/model_plugins.h"
 #include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "app/workpiece_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/data_file.h"
 #include "definitions/define_settings.h"
+#include "definitions/plugin_table.h"
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
 #include "definitions/tool_selection.h"
@@ -170,6 +172,24 @@ int take_stored_workpiece_name(platform::WindowId window) {
     return 1;
 }
 
+// Reads a model through its loader plug-in (a tilt is refused: the plug-in's grid cannot
+// be tilted yet). Returns 1, or the failure's code (0 or below).
+int load_plugin_model(platform::WindowId window, int type, const std::string& path) {
+    if (model_rotation.tilt_on_load) {
+        report_load_failure(window, path,
+                            ui_text("A model of a loader plug-in cannot be tilted.",
+                                    "ローダープラグインのモデルは軸振りできません"),
+                            "Data error");
+        model_rotation.tilt_on_load = 0;
+        return PLUGIN_MODEL_CANCELLED;
+    }
+    const int result = load_model_with_plugin(window, type - MODEL_TYPE_LOADER_FIRST, path);
+    if (result != 1) return result;
+    take_loaded_pitch();
+    finish_model_load(window, type, path);
+    return 1;
+}
+
 // Reads the model named in work_file_paths (or makes the block of block_box when the
 // name is empty). Returns 1, or the failure's code (0 or below).
 int load_named_model(platform::WindowId window) {
@@ -185,6 +205,8 @@ int load_named_model(platform::WindowId window) {
         return 1;
     }
     const int type = model_type_of_name(path);
+    if (type >= MODEL_TYPE_LOADER_FIRST && type < MODEL_TYPE_LOADER_FIRST + PLUGIN_MAX_MODULES)
+        return load_plugin_model(window, type, path);
     if (type != MODEL_TYPE_DMF) {
         show_work_message(
             window,
@@ -258,6 +280,8 @@ int ask_load_tilt(platform::WindowId) {
 
 int model_type_of_name(const std::string& path) {
     if (has_suffix_nocase(path, ".DMF") || has_suffix_nocase(path, ".DMFZ")) return MODEL_TYPE_DMF;
+    const int loader = loader_plugin_for(path);
+    if (loader >= 0) return MODEL_TYPE_LOADER_FIRST + loader;
     if (has_suffix_nocase(path, ".DME")) return MODEL_TYPE_DME;
     return MODEL_TYPE_STL;
 }
