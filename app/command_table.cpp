@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/editor_link.h"
 #include "app/fast_run_commands.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
@@ -12,6 +13,7 @@
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/sound_bank.h"
 #include "app/workpiece_commands.h"
 #include "app/workpiece_edit_commands.h"
 #include "platform/shell/message_ids.h"
@@ -45,6 +47,11 @@ const MenuCommand AWAITING_DIALOG[] = {
     CMD_DEFINE_WORK_2POINTS,
     CMD_LOAD_WORK_ROTARY,
     CMD_DEFINE_WORK_ORIGIN,
+};
+
+// Commands whose batch form works but whose dialog is not built: refused outside batch mode.
+const MenuCommand BATCH_FORM_ONLY[] = {
+    CMD_STRIP_PEN,
 };
 
 void refuse_awaiting_dialog(platform::WindowId window, MenuCommand id) {
@@ -101,12 +108,12 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_PAINT_ALL, "CMD_PAINT_ALL", paint_work_command, nullptr},
     {CMD_STRIP_PAINT, "CMD_STRIP_PAINT", paint_work_command, nullptr},
     {CMD_WRITE_STROKES_NC, "CMD_WRITE_STROKES_NC", nullptr, OPTION_COMMANDS},
-    {CMD_SOUND, "CMD_SOUND", nullptr, OPTION_COMMANDS},
+    {CMD_SOUND, "CMD_SOUND", sound_switch_command, nullptr},
     {CMD_PATH_DURING_RUN, "CMD_PATH_DURING_RUN", nullptr, OPTION_COMMANDS},
     {CMD_PATH_IN_RESULT, "CMD_PATH_IN_RESULT", nullptr, OPTION_COMMANDS},
     {CMD_PATH_POINTS, "CMD_PATH_POINTS", nullptr, OPTION_COMMANDS},
     {CMD_EXPAND_RATE, "CMD_EXPAND_RATE", nullptr, OPTION_COMMANDS},
-    {CMD_EDIT_NC, "CMD_EDIT_NC", nullptr, WORK_COMMANDS},
+    {CMD_EDIT_NC, "CMD_EDIT_NC", edit_nc_command, nullptr},
     {CMD_PRINT, "CMD_PRINT", nullptr, WORK_COMMANDS},
     {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", nullptr, OPTION_COMMANDS},
     {CMD_XYZ_CUT, "CMD_XYZ_CUT", xyz_cut_command, nullptr},
@@ -194,6 +201,9 @@ const CommandRow* find_command_row(MenuCommand id) {
 int command_awaits_dialog(MenuCommand id) {
     for (MenuCommand waiting : AWAITING_DIALOG) {
         if (waiting == id) return 1;
+    }
+    for (MenuCommand batch_only : BATCH_FORM_ONLY) {
+        if (batch_only == id && !batch_mode) return 1;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "app/menu_command.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
+#include "app/sound_bank.h"
 #include "app/pump.h"
 #include "app/work_paths.h"
 #include "definitions/colour_file.h"
@@ -94,7 +95,7 @@ void drop_colour_file(platform::WindowId window, const std::string& name) {
     platform::update_window(window);
     set_default_cursor(pending::mode_cursor_on(), main_window_state.mouse_tool);
     if (define_settings.sound) {
-        pending::play_effect("workset.wav");
+        play_effect("workset.wav");
         std::this_thread::yield();
     }
 }

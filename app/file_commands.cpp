@@ -14,12 +14,14 @@
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
 #include "app/model_import.h"
+#include "app/model_plugins.h"
 #include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "app/workpiece_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/data_file.h"
 #include "definitions/define_settings.h"
+#include "definitions/plugin_table.h"
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
 #include "definitions/tool_selection.h"
@@ -40,11 +42,7 @@
 #include "workpiece/model_rotation.h"
 #include "workpiece/stl_import.h"
 
-WorkFileDialogs work_file_dialogs;
-
 namespace {
-
-using platform::FileFilter;
 
 bool readable_file(const std::string& path) {
     if (path.empty()) return false;
@@ -195,6 +193,24 @@ int take_stored_workpiece_name(platform::WindowId window) {
     return 1;
 }
 
+// Reads a model through its loader plug-in (a tilt is refused: the plug-in's grid cannot
+// be tilted yet). Returns 1, or the failure's code (0 or below).
+int load_plugin_model(platform::WindowId window, int type, const std::string& path) {
+    if (model_rotation.tilt_on_load) {
+        report_load_failure(window, path,
+                            ui_text("A model of a loader plug-in cannot be tilted.",
+                                    "ローダープラグインのモデルは軸振りできません"),
+                            "Data error");
+        model_rotation.tilt_on_load = 0;
+        return PLUGIN_MODEL_CANCELLED;
+    }
+    const int result = load_model_with_plugin(window, type - MODEL_TYPE_LOADER_FIRST, path);
+    if (result != 1) return result;
+    take_loaded_pitch();
+    finish_model_load(window, type, path);
+    return 1;
+}
+
 // Reads the model named in work_file_paths (or makes the block of block_box when the
 // name is empty). Returns 1, or the failure's DMF_READ_* code (0 or below).
 int load_named_model(platform::WindowId window) {
@@ -210,6 +226,8 @@ int load_named_model(platform::WindowId window) {
         return 1;
     }
     const int type = model_type_of_name(path);
+    if (type >= MODEL_TYPE_LOADER_FIRST && type < MODEL_TYPE_LOADER_FIRST + PLUGIN_MAX_MODULES)
+        return load_plugin_model(window, type, path);
     if (type != MODEL_TYPE_DMF) {
         const int loaded = read_stl_model(window, path, type == MODEL_TYPE_DME);
         if (loaded == 0) {
@@ -229,38 +247,7 @@ int load_named_model(platform::WindowId window) {
     return 1;
 }
 
-std::vector<FileFilter> workpiece_open_filters() {
-    if (english_ui)
-        return {{"DMF(*.DMF)", "*.DMF"},
-                {"STL Format(*.STL)", "*.STL"},
-                {"MODEL(*.DMF;*.STL)", "*.DMF;*.STL"}};
-    return {{"DMFﾌｧｲﾙ(*.DMF)", "*.DMF"},
-            {"STLﾌｫｰﾏｯﾄ(*.STL)", "*.STL"},
-            {"形状ﾌｧｲﾙ(*.DMF;*.STL)", "*.DMF;*.STL"}};
-}
-
-std::vector<FileFilter> workpiece_save_filters() {
-    if (english_ui)
-        return {{"DMF(*.DMF)", "*.DMF"},
-                {"STL Format/Text(*.STL)", "*.STL"},
-                {"STL Format/Binary/Intel(*.STL)", "*.STL"},
-                {"STL Format/Binary/Motolora系(*.STL)", "*.STL"},
-                {"VRML2.0/Facet(*.WRL)", "*.WRL"},
-                {"VRML2.0/Points(*.WRL)", "*.WRL"}};
-    return {{"被切削材定義ﾌｧｲﾙ(*.DMF)", "*.DMF"},       {"STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "*.STL"},
-            {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "*.STL"}, {"STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "*.STL"},
-            {"VRML2.0/多面体出力(*.WRL)", "*.WRL"},     {"VRML2.0/格子点出力(*.WRL)", "*.WRL"}};
-}
-
-int clamp_filter(int index, std::size_t count) {
-    return index >= 1 && index <= static_cast<int>(count) ? index : 1;
-}
-
 }  // namespace
-
-void reset_work_file_dialogs() {
-    work_file_dialogs = WorkFileDialogs{};
-}
 
 int locate_data_file(const std::string& folder, const std::string& name, const char* extra_suffix,
                      std::string& found) {
@@ -293,65 +280,22 @@ int accept_program_side_file(platform::WindowId window) {
 }
 
 int choose_workpiece_file(platform::WindowId window, int tilt, std::string& path) {
-    platform::FileDialogRequest request;
-    request.owner = window;
-    request.title = ui_text("DMF", "被切削材定義ファイル");
-    request.filters = workpiece_open_filters();
-    request.filter_index =
-        clamp_filter(work_file_dialogs.workpiece_open_filter, request.filters.size());
-    request.folder = settings.dmf.dialog_dir;
-    if (tilt) request.ok_label = ui_text("&GO", "これを振る");
-    platform::FileDialogResult result;
-    if (!platform::choose_file(request, result)) return 0;
-    path = result.path;
-    settings.dmf.dialog_dir = result.folder;
-    work_file_dialogs.workpiece_open_filter = result.filter_index;
-    return 1;
+    return choose_definition_file(window, OPEN_WORKPIECE, settings.dmf.dialog_dir, path,
+                                  tilt ? LOAD_MODE_TILTED : LOAD_MODE_PLAIN);
 }
 
 int choose_workpiece_save_file(platform::WindowId window, const std::string& name,
                                std::string& path, int& type) {
-    platform::FileDialogRequest request;
-    request.owner = window;
-    request.save = true;
-    request.must_exist = false;
-    request.title = ui_text("Save Work", "形状データを保存");
-    request.filters = workpiece_save_filters();
-    request.filter_index =
-        clamp_filter(work_file_dialogs.workpiece_save_filter, request.filters.size());
-    request.folder = settings.dmf.dialog_dir;
-    request.file_name = name;
-    platform::FileDialogResult result;
-    if (!platform::choose_file(request, result)) return 0;
-    path = result.path;
-    settings.dmf.dialog_dir = result.folder;
-    work_file_dialogs.workpiece_save_filter = result.filter_index;
-    type = result.filter_index;
-    return 1;
+    path = name;
+    return choose_save_file(window, SAVE_WORKPIECE, settings.dmf.dialog_dir, path, &type);
 }
 
 int choose_nc_program_file(platform::WindowId window, const std::string& pattern,
                            std::string& path) {
-    platform::FileDialogRequest request;
-    request.owner = window;
-    request.title = ui_text("NC DATA FILE", "NCデータファイル");
-    const std::string user = ui_text("user specified files", "ユーザー指定");
-    request.filters.push_back({user + "(" + pattern + ")", pattern});
-    if (english_ui) {
-        request.filters.push_back({"NC-File(*.NC)", "*.NC"});
-        request.filters.push_back({"All(*.*)", "*"});
-    } else {
-        request.filters.push_back({"NCファイル(*.NC)", "*.NC"});
-        request.filters.push_back({"すべてのﾌｧｲﾙ(*.*)", "*"});
-    }
-    request.filter_index = clamp_filter(work_file_dialogs.nc_filter, request.filters.size());
-    request.folder =
+    std::string folder =
         work_file_dialogs.nc_folder.empty() ? settings.folders.nc_dir : work_file_dialogs.nc_folder;
-    platform::FileDialogResult result;
-    if (!platform::choose_file(request, result)) return 0;
-    path = result.path;
-    work_file_dialogs.nc_folder = result.folder;
-    work_file_dialogs.nc_filter = result.filter_index;
+    if (!choose_nc_file(window, pattern, folder, path)) return 0;
+    work_file_dialogs.nc_folder = folder;
     return 1;
 }
 
@@ -369,6 +313,8 @@ int ask_load_flip(platform::WindowId window) {
 
 int model_type_of_name(const std::string& path) {
     if (has_suffix_nocase(path, ".DMF") || has_suffix_nocase(path, ".DMFZ")) return MODEL_TYPE_DMF;
+    const int loader = loader_plugin_for(path);
+    if (loader >= 0) return MODEL_TYPE_LOADER_FIRST + loader;
     if (has_suffix_nocase(path, ".DME")) return MODEL_TYPE_DME;
     return MODEL_TYPE_STL;
 }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/shell/file_dialogs.h"
+#include "app/file_dialog_kinds.h"
 #include "platform/shell/shell_types.h"
 
 // Results of locate_data_file.
@@ -17,18 +17,6 @@ constexpr int DATA_FILE_MISSING = 0;
 constexpr int DATA_FILE_FOUND = 1;         // in the folder of its kind, the current folder,
                                            // or the folder the name holds
 constexpr int DATA_FILE_PROGRAM_SIDE = 2;  // only in the program folder
-
-// The filter each file dialog starts on (from 1) and the folder the NC dialog opens in.
-struct WorkFileDialogs {
-    int nc_filter = 1;
-    int workpiece_open_filter = 3;  // "MODEL(*.DMF;*.STL)"
-    int workpiece_save_filter = 1;  // the workpiece file
-    std::string nc_folder;          // "" : [NCdata] Target_NCdir
-};
-
-extern WorkFileDialogs work_file_dialogs;
-
-void reset_work_file_dialogs();
 
 // Finds name: first name, then name + extra_suffix (when given), each resolved in folder
 // (resolve_data_file: the folder, the current folder, or the folder the name holds); then,

@@ -1,6 +1,7 @@
 // Creation and destruction of the main window.
 #include "app/main_window_lifecycle.h"
 
+#include "app/editor_link.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
 #include "app/os_info.h"
@@ -131,8 +132,8 @@ platform::LResult on_main_window_destroy(platform::WindowId window) {
         pending::free_tool_mesh();
     }
     pending::release_print_picture();
-    if (settings.exec_editor.close_end && pending::editor_was_started()) {
-        pending::close_editor_window();
+    if (settings.exec_editor.close_end && editor_was_started()) {
+        close_editor_window(editor_link.editor_kind);
     }
     free_plugins();
     MainWindowState& s = main_window_state;

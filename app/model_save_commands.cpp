@@ -4,6 +4,7 @@
 #include "app/dropped_files.h"
 #include "app/file_commands.h"
 #include "app/main_window_state.h"
+#include "app/model_plugins.h"
 #include "app/pending_links.h"
 #include "app/work_paths.h"
 #include "app/workpiece_commands.h"
@@ -30,6 +31,11 @@ std::string batch_output_path(const std::string& name) {
 
 // Shows what a failed save recorded (nothing in batch mode, where the driver logs it).
 void report_save_failure(platform::WindowId window, int type, int result) {
+    if (result == PLUGIN_MODEL_CANCELLED) return;  // the plug-in's own dialog was cancelled
+    if (result == PLUGIN_MODEL_NO_REFERENCE) {
+        show_work_message(window, "Please select!", "Basic Model");
+        return;
+    }
     if (result == SAVE_NO_SAVER_PLUGIN) {
         show_work_message(
             window,
@@ -60,7 +66,10 @@ int batch_save_type(const std::string& path, platform::LParam lparam) {
 
 int write_workpiece_as(int type, const std::string& path) {
     if (!workpiece_exists()) return DMF_SAVE_WRITE_ERROR;
-    if (type >= SAVE_TYPE_SAVER_PLUGIN_FIRST) return SAVE_NO_SAVER_PLUGIN;
+    if (type >= SAVE_TYPE_SAVER_PLUGIN_FIRST) {
+        const int result = save_model_with_plugin(type - SAVE_TYPE_SAVER_PLUGIN_FIRST, path);
+        return result == PLUGIN_MODEL_MISSING ? SAVE_NO_SAVER_PLUGIN : result;
+    }
     if (type >= EXPORT_STL_ASCII && type <= EXPORT_VRML_GRID)
         return export_model(type, path, color_table.colors[COLOR_WORK]) == 1 ? DMF_SAVE_OK
                                                                              : DMF_SAVE_WRITE_ERROR;

@@ -14,7 +14,7 @@
 constexpr int SAVE_TYPE_DMF = 1;
 constexpr int SAVE_TYPE_SAVER_PLUGIN_FIRST = 7;  // model-saver plug-ins 1..3 are 7..9
 
-// Result of a save through a saver plug-in, which this program does not have loaded.
+// Result of a save through a saver plug-in that is not loaded.
 constexpr int SAVE_NO_SAVER_PLUGIN = -7;
 
 // The output type a batch save of path with parameter lparam writes: a ".STL" name the STL

@@ -3,10 +3,6 @@
 
 namespace pending {
 
-void load_sound_bank() {}
-void free_sound_bank() {}
-void play_effect(const char*) {}
-
 void alloc_stroke_buffers() {}
 void free_stroke_buffers() {}
 
@@ -45,11 +41,6 @@ platform::WindowId create_tool_panel(platform::WindowId) {
 
 void free_tool_mesh() {}
 void release_print_picture() {}
-
-int editor_was_started() {
-    return 0;
-}
-void close_editor_window() {}
 
 void reload_changed_definitions(platform::WindowId) {}
 

@@ -9,11 +9,6 @@
 
 namespace pending {
 
-// The sound bank: the WAV images read at start, played from memory without waiting.
-void load_sound_bank();
-void free_sound_bank();
-void play_effect(const char* wav_name);
-
 // The hand tools: the stroke buffers (10000 points) allocated at start-up.
 void alloc_stroke_buffers();
 void free_stroke_buffers();
@@ -59,10 +54,6 @@ void free_tool_mesh();
 
 // The print command: the picture kept for printing.
 void release_print_picture();
-
-// The external editor link.
-int editor_was_started();
-void close_editor_window();
 
 // The definition-file watcher: reads changed tool, arbor, controller and machine files
 // again once the window exists.

@@ -9,6 +9,7 @@
 #include "app/pending_links.h"
 #include "app/progress_box.h"
 #include "app/pump.h"
+#include "app/run_sounds.h"
 #include "nc/machining_run.h"
 #include "nc/nc_source.h"
 #include "nc/run_end.h"
@@ -116,6 +117,8 @@ void install_run_shell_hooks() {
     h.repaint_view = repaint_whole_view;
     h.redraw_changed_region = changed_region;
     h.stop_requested = closing;
+    h.play_sound = play_run_sound;
+    h.stop_sounds = stop_run_sounds;
 }
 
 void abandon_run_command(platform::WindowId) {

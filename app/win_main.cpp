@@ -7,6 +7,7 @@
 
 #include "app/block_definition.h"
 #include "app/command_line.h"
+#include "app/editor_link.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
@@ -15,6 +16,7 @@
 #include "app/progress_box.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/sound_bank.h"
 #include "app/sync_memory.h"
 #include "app/work_paths.h"
 #include "app/workpiece_edit_commands.h"
@@ -204,12 +206,13 @@ int start_up_program(const std::string& command_line, int show_command) {
     set_thread_ideal_processor(batch_request.ideal_processor);
     read_set_up_files();
     take_window_place();
-    pending::load_sound_bank();
+    load_sound_bank();
     view_create_resources();
     install_view_display_hooks();
     install_nc_drawing_hooks();
     install_run_shell_hooks();
     install_work_progress_hooks();
+    install_editor_link_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,
                              define_settings.offset_thread_count);
@@ -253,12 +256,13 @@ int shut_down_program(int quit_code) {
     free_basic_model_grid();
     pending::free_stroke_buffers();
     unload_uxtheme();
-    pending::free_sound_bank();
+    free_sound_bank();
     free_ctl_buffers();
     controller_definition.check_characters.clear();
     controller_definition.check_characters.shrink_to_fit();
     unload_plugins();
     nc_run_hooks.progress_advance = nullptr;
+    nc_run_hooks.editor_line = nullptr;
     if (main_window_state.main_menu) platform::destroy_menu(main_window_state.main_menu);
     main_window_state.main_menu = 0;
     return main_window_state.exit_code == -1 ? -1 : quit_code;

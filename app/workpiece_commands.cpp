@@ -9,6 +9,7 @@
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
 #include "app/pending_links.h"
+#include "app/sound_bank.h"
 #include "app/work_paths.h"
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
@@ -118,7 +119,7 @@ void show_new_workpiece(platform::WindowId window) {
 }
 
 void play_work_sound(const char* wav_name) {
-    if (define_settings.sound && !batch_mode) pending::play_effect(wav_name);
+    if (define_settings.sound && !batch_mode) play_effect(wav_name);
 }
 
 void refresh_marks_and_title(platform::WindowId window) {

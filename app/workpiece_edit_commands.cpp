@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int ALL_PENS = 8;
 
 int finish(platform::WindowId window, int changed) {
     batch_request.command_result = changed ? 1 : 0;
@@ -210,10 +209,10 @@ int merge_work_with_values(platform::WindowId window, const std::string& path, i
 }
 
 int strip_pen_with_values(platform::WindowId window, int pen) {
-    if (!have_workpiece(window) || pen < 1 || pen > ALL_PENS) return finish(window, 0);
+    if (!have_workpiece(window) || pen < 1 || pen > PEN_STRIP_ALL) return finish(window, 0);
     HeightGrid& g = height_grid;
     for (int k = 0; k < g.cells; ++k)
-        if (pen == ALL_PENS || cell_pen(g.attributes[k]) == pen)
+        if (pen == PEN_STRIP_ALL || cell_pen(g.attributes[k]) == pen)
             g.attributes[k] &= static_cast<CellAttribute>(~CELL_PEN_MASK);
     return finish(window, 1);
 }

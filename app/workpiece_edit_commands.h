@@ -11,6 +11,8 @@
 
 #include "platform/shell/shell_types.h"
 
+constexpr int PEN_STRIP_ALL = 8;  // the pen number that strips every pen
+
 // 32788 with its values: mode 1 normal, 2 along Z, 3 horizontal; distance in mm.
 int offset_work_with_values(platform::WindowId window, int mode, int only_painted,
                             int spread_outside, float distance);

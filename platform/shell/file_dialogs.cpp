@@ -39,6 +39,7 @@ int choose_file(const FileDialogRequest& request, FileDialogResult& result) {
         if (ok) result.folder = folder_of_path(result.path);
         return ok;
     }
+    headless_state.file_dialog_requests.push_back(request);
     record_call(std::string(request.save ? "save_dialog " : "open_dialog ") + request.title +
                 " | filter " + std::to_string(request.filter_index) + " | " + request.folder +
                 request.file_name);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/file_dialogs.h"
 #include "platform/shell/shell_types.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ struct HeadlessState {
     std::vector<std::string> calls;       // recorded calls, oldest first
     std::deque<int> message_box_answers;  // button ids, taken one per message box
     std::deque<FileDialogAnswer> file_dialog_answers;
+    std::vector<FileDialogRequest> file_dialog_requests;  // every file dialog asked for
     std::deque<DialogScript> dialog_scripts;  // one per modal dialog
     std::deque<int> popup_choices;            // command id chosen in a popup (0: none)
 };

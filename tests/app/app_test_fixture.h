@@ -12,6 +12,7 @@
 #include "app/batch_driver.h"
 #include "app/command_line.h"
 #include "app/command_table.h"
+#include "app/editor_link.h"
 #include "app/file_commands.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
@@ -22,6 +23,7 @@
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/sound_bank.h"
 #include "app/sync_memory.h"
 #include "app/win_main.h"
 #include "app/work_paths.h"
@@ -87,6 +89,8 @@ inline void reset_shell_modules() {
     reset_report_command_links();
     reset_nc_selection();
     reset_work_file_dialogs();
+    reset_sound_bank();
+    reset_editor_link_state();
     grid_config = GridConfig{};
     block_box = BlockBox{};
     view_fit = ViewFit{};

@@ -71,6 +71,8 @@ Switch g_switches[] = {
     {"sync_changed", 0},                           // KXSYNCGET's *changed
     {"status", 1},                                 // KXNCCOM* status
     {"found", 1},                                  // KXEDITORFINDWINDOW's *found
+    {"work_pitch_cancel", 0},                      // KXLOADGETWORKSIZE: a negative pitch
+    {"save_skip", 0},                              // KXSAVESAVEWORK writes no file
 };
 
 [[maybe_unused]] int switch_value(const char* key) {

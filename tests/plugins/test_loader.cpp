@@ -1,5 +1,7 @@
 // Test model loader module: a 10 x 10 x 5 mm block at pitch 1 whose heights are all 5,
-// with the control point (1, 2, 3). Records its calls.
+// with the control point (1, 2, 3). Records its calls. Its suffix is "kxm", or with
+// KX_SUFFIX_LIST the list ".kx1;.kx2"; the switch "work_pitch_cancel" makes GETWORKSIZE
+// answer a negative pitch.
 #include "include/plugin_api/kxload.h"
 #include "plugin_test_module.h"
 
@@ -18,7 +20,11 @@ KX_EXPORT void load_free(void) KX_ENTRY(KXLOADFREE);
 
 void load_suffix(char suffix[KX_SUFFIX_SIZE]) {
     log_call("KXLOADSUFFIX");
+#if defined(KX_SUFFIX_LIST)
+    std::strcpy(suffix, ".kx1;.kx2");
+#else
     std::strcpy(suffix, "kxm");
+#endif
 }
 
 void load_init(int* ok) {
@@ -49,7 +55,7 @@ void load_get_work_size(const char* path, double box_max[3], double origin[3], d
     box_max[0] = box_max[1] = 10.0;
     box_max[2] = 5.0;
     origin[0] = origin[1] = origin[2] = 0.0;
-    *pitch = 1.0;
+    *pitch = switch_value("work_pitch_cancel") ? -1.0 : 1.0;
 }
 
 void load_load_work(const char* path, double* pitch, int* nx, int* ny, float* heights,

@@ -1,4 +1,5 @@
-// Test model saver module: records its calls and writes nothing.
+// Test model saver module: records its calls and writes "kxsave" to the path, unless the
+// switch "save_skip" is set.
 #include "include/plugin_api/kxsave.h"
 #include "plugin_test_module.h"
 
@@ -50,6 +51,11 @@ void save_save_work(const char* path, double box_max[3], double origin[3], doubl
         "first=%.3f attributes=%d line_tags=%d",
         path, box_max[0], box_max[1], box_max[2], origin[0], origin[1], origin[2], *pitch, *nx, *ny,
         heights ? heights[0] : 0.0f, attributes != nullptr, line_tags != nullptr);
+    if (switch_value("save_skip")) return;
+    if (std::FILE* f = std::fopen(path, "w")) {
+        std::fputs("kxsave\n", f);
+        std::fclose(f);
+    }
 }
 
 void save_free(void) {
