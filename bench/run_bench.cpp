@@ -3,12 +3,17 @@
 // Z-8, with a BALL D6, at work and move pitch 0.25 and 0.1, single-threaded and with the
 // cutting pool. Each iteration cuts a fresh block in batch mode (nothing drawn) and runs
 // the program through run_machining from its fresh set-up to its end. Prints the stamps,
-// the run time, and the peak resident memory of the process.
+// the run time, the peak resident memory of the process and a hash of the finished grid
+// (heights and attribute bytes), by which a change of the kernel that must not change
+// results is checked on the same run. A run that follows another run in the process does
+// not yet finish with the same grid as the first, so hashes compare only at equal
+// iteration counts (fix them with --benchmark_min_time).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +117,20 @@ void make_block(double pitch) {
     clear_attribute_layers();
 }
 
+// FNV-1a over the height and attribute layers: equal grids give equal hashes.
+double grid_hash() {
+    const HeightGrid& g = height_grid;
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < bytes; ++k) hash = (hash ^ p[k]) * 16777619u;
+    };
+    const auto cells = static_cast<std::size_t>(g.cells);
+    add(g.heights, cells * sizeof(float));
+    add(g.attributes, cells);
+    return static_cast<double>(hash);
+}
+
 long peak_resident_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -157,6 +176,7 @@ void BM_RasterRun(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peak_resident_kib()) / 1024.0;
     state.counters["finished_z_mid"] = static_cast<double>(
         height_grid.heights[(height_grid.ny / 2) * height_grid.nx + height_grid.nx / 2]);
+    state.counters["grid_hash"] = grid_hash();
     free_height_grid();
 }
 
@@ -167,6 +187,7 @@ BENCHMARK(BM_RasterRun)
     ->Args({10, 0})
     ->Args({10, 4})
     ->Args({10, 8})
+    ->Args({5, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
