@@ -6,6 +6,7 @@ namespace pending {
 void load_sound_bank() {}
 void free_sound_bank() {}
 void play_effect(const char*) {}
+void stop_sound() {}
 
 void alloc_stroke_buffers() {}
 void free_stroke_buffers() {}
@@ -22,6 +23,9 @@ void show_position_panes() {}
 void draw_position_buttons_raised() {}
 void draw_stop_mode_panels() {}
 void draw_go_pane() {}
+void reset_picked_points() {}
+void show_pick_panes() {}
+void draw_origin_marks(platform::WindowId) {}
 
 void set_mouse_tool_bitmaps(platform::MenuId) {}
 void handle_key_down(platform::WindowId, platform::WParam, platform::LParam) {}
@@ -42,6 +46,19 @@ platform::WindowId create_command_bar(platform::WindowId) {
 platform::WindowId create_tool_panel(platform::WindowId) {
     return 0;
 }
+
+void redraw_tool(platform::WindowId) {}
+void repaint_tool_panel() {}
+void draw_status_panels(platform::WindowId) {}
+
+int choose_definition_file(platform::WindowId, int, std::string&) {
+    return 0;
+}
+int choose_stroke_nc_file(platform::WindowId, const std::string&, std::string&) {
+    return 0;
+}
+void write_strokes_nc(const std::string&) {}
+void load_nccom_file_tool_data() {}
 
 void free_tool_mesh() {}
 void release_print_picture() {}

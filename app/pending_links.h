@@ -13,6 +13,7 @@ namespace pending {
 void load_sound_bank();
 void free_sound_bank();
 void play_effect(const char* wav_name);
+void stop_sound();
 
 // The hand tools: the stroke buffers (10000 points) allocated at start-up.
 void alloc_stroke_buffers();
@@ -32,6 +33,11 @@ void show_position_panes();
 void draw_position_buttons_raised();
 void draw_stop_mode_panels();
 void draw_go_pane();
+// The measured points: the picked-point count back to 0, and its panes.
+void reset_picked_points();
+void show_pick_panes();
+// The origin marks drawn over the view (clipped to it).
+void draw_origin_marks(platform::WindowId window);
 
 // The mouse tools: the pictures of the mouse-tool menu's items, and the key and mouse
 // messages of the main window.
@@ -56,6 +62,23 @@ platform::WindowId create_tool_panel(platform::WindowId owner);
 
 // The tool display: the tool mesh freed when the window is destroyed.
 void free_tool_mesh();
+
+// The tool display and the status column: the tool redrawn at the program position with
+// the axis triad, the tool panel repainted, the whole status column drawn.
+void redraw_tool(platform::WindowId window);
+void repaint_tool_panel();
+void draw_status_panels(platform::WindowId window);
+
+// The file dialogs: a definition file of its kind (0 tool, 1 controller, 4 machine), and
+// the NC program of the recorded strokes; each returns 1 with the chosen path.
+int choose_definition_file(platform::WindowId window, int kind, std::string& path);
+int choose_stroke_nc_file(platform::WindowId window, const std::string& name, std::string& path);
+
+// The hand tools' strokes written as an NC program.
+void write_strokes_nc(const std::string& path);
+
+// Tool data of the whole NC program read through the NC-comment plug-in.
+void load_nccom_file_tool_data();
 
 // The print command: the picture kept for printing.
 void release_print_picture();
