@@ -13,6 +13,7 @@
 #include "view/paint_view.h"
 #include "view/view_navigation.h"
 #include "view/view_state.h"
+#include "workpiece/machine_position.h"
 
 namespace {
 
@@ -196,6 +197,35 @@ TEST_F(ViewInteractionTest, KeysAndMouseInsideLongWorkLeaveTheViewAndWorkpieceAl
     key('T');  // the display switch only
     EXPECT_EQ(define_settings.tool_display, 1 - tool_display);
     pump_state.dispatch_depth = 0;
+}
+
+TEST_F(ViewInteractionTest, StatusButtonsToggleStopModesAndJogTheControlPoint) {
+    fill_pane_layout(800, 600);
+    auto last_posted_command = [] {
+        for (auto m = platform::message_state.queue.rbegin();
+             m != platform::message_state.queue.rend(); ++m) {
+            if (m->message == platform::WM_COMMAND)
+                return static_cast<int>(platform::lo_word(m->wparam));
+        }
+        return 0;
+    };
+    run_stop_options.stop_mode = 1;
+    mouse(platform::WM_LBUTTONDOWN, 10, 140, platform::MK_LBUTTON);  // non-stop
+    mouse(platform::WM_LBUTTONUP, 10, 140);
+    EXPECT_EQ(last_posted_command(), CMD_STOP_NONE);
+    run_stop_options.stop_mode = 0;
+    mouse(platform::WM_LBUTTONDOWN, 10, 140, platform::MK_LBUTTON);
+    mouse(platform::WM_LBUTTONUP, 10, 140);
+    EXPECT_EQ(last_posted_command(), CMD_STOP_M00);
+    // X+ at (5..20, 37..52): one least increment of UNIT 1000.
+    machine_position.program_position[0] = 12.5;
+    mouse(platform::WM_LBUTTONDOWN, 10, 40, platform::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(machine_position.program_position[0], 12.501);
+    EXPECT_EQ(platform::timer_armed(window_, TIMER_BUTTON_REPEAT), 1);
+    mouse(platform::WM_LBUTTONUP, 10, 40);
+    EXPECT_EQ(platform::timer_armed(window_, TIMER_BUTTON_REPEAT), 0);
+    mouse(platform::WM_LBUTTONDOWN, 100, 340, platform::MK_LBUTTON);  // the pitch button
+    EXPECT_EQ(last_posted_command(), CMD_PITCH);
 }
 
 }  // namespace
