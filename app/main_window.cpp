@@ -12,6 +12,8 @@
 #include "app/progress_box.h"
 #include "app/pump.h"
 #include "app/run_commands.h"
+#include "app/view_keys.h"
+#include "app/view_mouse.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
@@ -146,9 +148,9 @@ LResult on_mouse(WindowId window, unsigned message, platform::WParam wparam,
             platform::Point{platform::lo_signed(lparam), platform::hi_signed(lparam)};
     }
     if (message == platform::WM_MOUSEWHEEL) {
-        pending::handle_mouse_wheel(window, wparam, lparam);
+        handle_mouse_wheel(window, wparam, lparam);
     } else {
-        pending::handle_mouse_message(window, message, wparam, lparam);
+        handle_mouse_message(window, message, wparam, lparam);
     }
     return 0;
 }
@@ -232,10 +234,10 @@ LResult main_window_proc(WindowId window, unsigned message, platform::WParam wpa
         case WM_COMMAND:
             return dispatch_main_command(window, wparam, lparam);
         case WM_KEYUP:
-            pending::handle_key_up(window, wparam, lparam);
+            handle_key_up(window, wparam, lparam);
             return 0;
         case WM_KEYDOWN:
-            pending::handle_key_down(window, wparam, lparam);
+            handle_key_down(window, wparam, lparam);
             return 0;
         case WM_TIMER:
             on_main_timer(window, static_cast<unsigned>(wparam));

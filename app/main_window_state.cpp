@@ -15,6 +15,12 @@ int drag_in_progress() {
                : 0;
 }
 
+void end_all_drags() {
+    MainWindowState& s = main_window_state;
+    s.drag_view = s.drag_light = s.drag_measure = s.drag_weld = 0;
+    s.drag_grind = s.drag_sand = s.drag_brush = s.drag_spatula = 0;
+}
+
 int mouse_in_rect(int left, int top, int right, int bottom) {
     const platform::Point& p = main_window_state.mouse_position;
     return (p.x >= left && p.x < right && p.y >= top && p.y < bottom) ? 1 : 0;

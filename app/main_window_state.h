@@ -123,5 +123,8 @@ void reset_main_window_state();
 // 1 when any drag of the mouse tools is in progress.
 int drag_in_progress();
 
+// Clears every drag flag of the mouse tools (the zoom box keeps its own state).
+void end_all_drags();
+
 // 1 when the last mouse position lies in [left, right) x [top, bottom) (client px).
 int mouse_in_rect(int left, int top, int right, int bottom);

@@ -18,12 +18,42 @@ void show_position_panes() {}
 void draw_position_buttons_raised() {}
 void draw_stop_mode_panels() {}
 void draw_go_pane() {}
+void reset_picked_points() {}
+void show_pick_panes() {}
+void draw_origin_marks(platform::WindowId) {}
 
 void set_mouse_tool_bitmaps(platform::MenuId) {}
-void handle_key_down(platform::WindowId, platform::WParam, platform::LParam) {}
-void handle_key_up(platform::WindowId, platform::WParam, platform::LParam) {}
-void handle_mouse_wheel(platform::WindowId, platform::WParam, platform::LParam) {}
-void handle_mouse_message(platform::WindowId, unsigned, platform::WParam, platform::LParam) {}
+
+void mouse_tool_down(platform::WindowId, int) {}
+void mouse_tool_move(platform::WindowId, int) {}
+void mouse_tool_up(platform::WindowId, int) {}
+void light_drag_step(platform::WindowId) {}
+
+void draw_grid_box_over_picture(platform::WindowId) {}
+void draw_zoom_box(platform::WindowId, platform::Point, platform::Point) {}
+void hide_companions(platform::WindowId) {}
+void show_companions(platform::WindowId) {}
+
+int near_control_point(platform::Point) {
+    return 0;
+}
+platform::WindowId open_position_box(platform::WindowId, platform::Point) {
+    return 0;
+}
+
+void open_definition_in_editor(platform::WindowId, int, int) {}
+void centre_on_control_point(platform::WindowId) {}
+void copy_view_to_clipboard(platform::WindowId) {}
+void draw_tool_at_start(platform::WindowId) {}
+void draw_tool_at_engagement(platform::WindowId) {}
+void show_extent_panes() {}
+
+int reference_model_ready() {
+    return 0;
+}
+void draw_difference_lines(platform::WindowId, int) {}
+
+void exchange_offsets_with_instance(platform::WindowId, int) {}
 
 int get_light_angles(double&, double&) {
     return 0;
@@ -38,6 +68,13 @@ platform::WindowId create_command_bar(platform::WindowId) {
 platform::WindowId create_tool_panel(platform::WindowId) {
     return 0;
 }
+
+void redraw_tool(platform::WindowId) {}
+void repaint_tool_panel() {}
+void draw_status_panels(platform::WindowId) {}
+
+void write_strokes_nc(const std::string&) {}
+void load_nccom_file_tool_data() {}
 
 void free_tool_mesh() {}
 void release_print_picture() {}

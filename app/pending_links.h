@@ -27,16 +27,51 @@ void show_position_panes();
 void draw_position_buttons_raised();
 void draw_stop_mode_panels();
 void draw_go_pane();
+// The measured points: the picked-point count back to 0, and its panes.
+void reset_picked_points();
+void show_pick_panes();
+// The origin marks drawn over the view (clipped to it).
+void draw_origin_marks(platform::WindowId window);
 
-// The mouse tools: the pictures of the mouse-tool menu's items, and the key and mouse
-// messages of the main window.
+// The mouse tools: the pictures of the mouse-tool menu's items.
 void set_mouse_tool_bitmaps(platform::MenuId menu);
-void handle_key_down(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
-void handle_key_up(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
-void handle_mouse_wheel(platform::WindowId window, platform::WParam wparam,
-                        platform::LParam lparam);
-void handle_mouse_message(platform::WindowId window, unsigned message, platform::WParam wparam,
-                          platform::LParam lparam);
+
+// The measuring and hand tools (tools 1-9): a press, a drag step and the release in the
+// view, and the light drag of tool 14.
+void mouse_tool_down(platform::WindowId window, int tool);
+void mouse_tool_move(platform::WindowId window, int tool);
+void mouse_tool_up(platform::WindowId window, int tool);
+void light_drag_step(platform::WindowId window);
+
+// Drawing over the view during drags and zooms: the grid box over the memory picture, the
+// zoom box's rubber band; the companions hidden while a zoom box is drawn.
+void draw_grid_box_over_picture(platform::WindowId window);
+void draw_zoom_box(platform::WindowId window, platform::Point anchor, platform::Point corner);
+void hide_companions(platform::WindowId window);
+void show_companions(platform::WindowId window);
+
+// The position box (dialog 225) at a click near the control-point mark.
+int near_control_point(platform::Point client);
+platform::WindowId open_position_box(platform::WindowId window, platform::Point client);
+
+// Keys served by later modules: a definition file in its editor (1 settings or, with Ctrl,
+// nothing; 2 tool file or, with Ctrl, the report template; 3 controller; 4 machine), the
+// centre on the control point, the view on the clipboard, the tool at the program's start
+// or at the engagement point, the extents panes.
+void open_definition_in_editor(platform::WindowId window, int key, int ctrl);
+void centre_on_control_point(platform::WindowId window);
+void copy_view_to_clipboard(platform::WindowId window);
+void draw_tool_at_start(platform::WindowId window);
+void draw_tool_at_engagement(platform::WindowId window);
+void show_extent_panes();
+
+// The difference display against the reference model: 1 when the model is loaded (loading
+// it when needed), and its lines drawn at once (direction 0 both, 1 plus, -1 minus).
+int reference_model_ready();
+void draw_difference_lines(platform::WindowId window, int direction);
+
+// The offset exchange with the instance-link plug-in's GET (get = 1) or PUT entry.
+void exchange_offsets_with_instance(platform::WindowId window, int get);
 
 // The light of the view turned by the light spin (timer 3): get returns 0 while the light
 // cannot be turned; the line that shows the light direction.
@@ -51,6 +86,18 @@ platform::WindowId create_tool_panel(platform::WindowId owner);
 
 // The tool display: the tool mesh freed when the window is destroyed.
 void free_tool_mesh();
+
+// The tool display and the status column: the tool redrawn at the program position with
+// the axis triad, the tool panel repainted, the whole status column drawn.
+void redraw_tool(platform::WindowId window);
+void repaint_tool_panel();
+void draw_status_panels(platform::WindowId window);
+
+// The hand tools' strokes written as an NC program.
+void write_strokes_nc(const std::string& path);
+
+// Tool data of the whole NC program read through the NC-comment plug-in.
+void load_nccom_file_tool_data();
 
 // The print command: the picture kept for printing.
 void release_print_picture();

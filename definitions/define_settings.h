@@ -9,6 +9,7 @@
 
 constexpr int DEFAULT_MAX_MAGAZINE = 200;
 constexpr int PROGRESS_NAME_MAX_CHARS = 23;
+constexpr double DEFAULT_EXPAND_RATE = 5.0;  // EXPAND RATE, the zoom ratio of W and S
 
 // TOOL BASE POINT values.
 constexpr int TOOL_BASE_BOTTOM = 0;
@@ -102,7 +103,7 @@ struct DefineSettings {
     // second pass
     float angle_a = 315.0f;           // ANGLE-A, view azimuth, degrees
     float angle_b = 45.0f;            // ANGLE-B, view tilt, degrees
-    double expand_rate = 5.0;         // EXPAND RATE
+    double expand_rate = DEFAULT_EXPAND_RATE;  // EXPAND RATE, > 0 and finite
     int max_magazine = DEFAULT_MAX_MAGAZINE;  // MAX MAGAZINE: highest slot of the tool table
     int thin_count = 5;               // THIN COUNT
     int thin_x_edge = 1;              // THIN X-EDGE: 1 ADD

@@ -2,10 +2,12 @@
 // prefix rule in table order, numbers the standard conversion of the whole value, lists
 // the number readers (first number, then one after each ","). Values that would break the
 // program (a zero light vector, a pitch that is not positive, a magazine below one slot,
-// a negative thread count) keep their defaults.
+// a negative thread count, a zoom ratio that is not a positive finite number) keep their
+// defaults.
 #include "definitions/settings_define_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "definitions/batch_request.h"
@@ -45,6 +47,16 @@ float float_of(const char* key, const char* fallback) {
 }
 int int_of(const char* key, const char* fallback) {
     return value_to_int(text_of(key, fallback));
+}
+
+// The W and S keys multiply and divide the scale by the zoom ratio: only a positive, finite
+// ratio keeps every projection finite; any other value is reported and the default used.
+double zoom_ratio_of(const char* key) {
+    const double ratio = double_of(key, "5.0");
+    if (ratio > 0.0 && std::isfinite(ratio)) return ratio;
+    show_definition_message(std::string(key) + " must be a positive number; 5.0 is used.",
+                            std::string(key) + "は正の数値で指定して下さい。5.0を使用します。");
+    return DEFAULT_EXPAND_RATE;
 }
 
 // Reads `count` numbers of a list into values; missing numbers read 0.
@@ -389,7 +401,7 @@ void read_define_second_pass() {
     DefineSettings& d = define_settings;
     d.angle_a = float_of("ANGLE-A", "315.0");
     d.angle_b = float_of("ANGLE-B", "45.0");
-    d.expand_rate = double_of("EXPAND RATE", "5.0");
+    d.expand_rate = zoom_ratio_of("EXPAND RATE");
     const int magazine = int_of("MAX MAGAZINE", "200");
     d.max_magazine = magazine >= 1 ? magazine : DEFAULT_MAX_MAGAZINE;
     allocate_magazine();

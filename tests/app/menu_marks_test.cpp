@@ -116,16 +116,17 @@ TEST_F(MenuMarksTest, RunGreyingFollowsCommandIdsPastInsertedPluginItems) {
                           CMD_DEFINE_WORK_2POINTS, CMD_OFFSET_WORK, CMD_THIN_WORK,
                           CMD_MODIFY_PLUGIN_1,     CMD_D_CODES};
     for (int id : greyed) EXPECT_EQ(grayed(id), 1) << id;
-    const int untouched[] = {CMD_H_CODES, CMD_CONTROL_POINT, CMD_SIM_PLUGIN_1, CMD_EDIT_NC,
+    const int untouched[] = {CMD_SOUND, CMD_STOP_NONE, CMD_SIM_PLUGIN_1, CMD_EDIT_NC,
                              CMD_TIP_PATH};
     for (int id : untouched) EXPECT_EQ(grayed(id), 0) << id;
     EXPECT_EQ(popup_grayed(CMD_SELECT_TTL), 1);  // the whole setting-files menu
     EXPECT_EQ(popup_grayed(CMD_NCCOM_TOGGLE), 1);
 
     enable_menus_after_run(window_, menu_);
-    for (int id : {CMD_SELECT_NC, CMD_LOAD_WORK, CMD_THIN_WORK, CMD_D_CODES}) {
+    for (int id : {CMD_SELECT_NC, CMD_LOAD_WORK, CMD_THIN_WORK}) {
         EXPECT_EQ(grayed(id), 0) << id;
     }
+    EXPECT_EQ(grayed(CMD_D_CODES), 1);  // its dialog is not built: it stays greyed
     EXPECT_EQ(popup_grayed(CMD_SELECT_TTL), 0);
     EXPECT_EQ(grayed(CMD_MODIFY_PLUGIN_1), 1);  // it cannot modify: stays greyed
 }

@@ -93,6 +93,7 @@ TEST_F(PumpTest, CommandsInsideLongWorkAreRefusedExceptTheSafeOnes) {
     };
     for (const Case& c : cases) {
         reset_command_dispatch();
+        platform::message_state.queue.clear();  // 32883 posts the key T
         post_command(c.id);
         advance_virtual_clock(3001);
         pump_messages();

@@ -1,0 +1,93 @@
+// Reading a definition file again on the user's request; see definition_file_commands.h.
+#include "app/definition_file_commands.h"
+
+#include "app/file_dialog_kinds.h"
+#include "app/main_title.h"
+#include "app/main_window_state.h"
+#include "app/menu_marks.h"
+#include "app/pending_links.h"
+#include "app/workpiece_commands.h"
+#include "definitions/ctl_reader.h"
+#include "definitions/define_settings.h"
+#include "definitions/definition_files.h"
+#include "definitions/mtl_reader.h"
+#include "definitions/plugin_table.h"
+#include "definitions/plugin_tool_state.h"
+#include "definitions/tool_selection.h"
+#include "definitions/tool_table.h"
+#include "definitions/ttl_reader.h"
+#include "platform/shell/windows.h"
+#include "workpiece/file_utils.h"
+#include "workpiece/height_grid.h"
+
+namespace {
+
+// The tool panel and the tool in the view show the tools just read.
+void show_new_tools(platform::WindowId window) {
+    pending::repaint_tool_panel();
+    if (workpiece_exists() && define_settings.tool_display) pending::redraw_tool(window);
+    platform::set_foreground_window(window);
+}
+
+void read_tool_file_again(platform::WindowId window) {
+    read_ttl_file();
+    main_window_state.file_given = 0;
+    update_main_title(window);
+}
+
+}  // namespace
+
+int take_definition_file_name(platform::WindowId window, int dialog_kind, std::string& name) {
+    if (main_window_state.file_given) return name.empty() ? 0 : 1;
+    std::string folder = directory_of(name), chosen;
+    if (!choose_definition_file(window, dialog_kind, folder, chosen)) return 0;
+    name = chosen;
+    return 1;
+}
+
+void select_tool_file_command(platform::WindowId window, platform::WParam, platform::LParam) {
+    if (!take_definition_file_name(window, OPEN_TOOL_FILE, definition_files.tool.name))
+        return;
+    read_tool_file_again(window);
+    play_work_sound("toolchg.wav");
+    show_new_tools(window);
+}
+
+void select_controller_file_command(platform::WindowId window, platform::WParam, platform::LParam) {
+    if (!take_definition_file_name(window, OPEN_CONTROLLER,
+                                   definition_files.controller.name)) {
+        return;
+    }
+    read_ctl_file();
+    main_window_state.file_given = 0;
+    play_work_sound("workset.wav");
+    repaint_main_window(window);
+    platform::set_foreground_window(window);
+}
+
+void select_machine_file_command(platform::WindowId window, platform::WParam, platform::LParam) {
+    if (!take_definition_file_name(window, OPEN_MACHINE,
+                                   definition_files.machine.name)) {
+        return;
+    }
+    read_mtl_file();
+    // The machine's attachments change the tool's geometry and its clearances.
+    select_tool(tool_table.current_tool_number, 1, 0.0);
+    select_tool(tool_table.current_tool_number, 0, height_grid.pitch);
+    if (plugin_table.sync_module) pending::draw_status_panels(window);
+    main_window_state.file_given = 0;
+    update_main_title(window);
+    play_work_sound("workset.wav");
+    show_new_tools(window);
+}
+
+void nccom_toggle_command(platform::WindowId window, platform::WParam, platform::LParam) {
+    PluginToolState& p = plugin_tool_state;
+    p.nccom_enabled = p.nccom_enabled ? 0 : 1;
+    update_menu_marks(main_window_state.main_menu);
+    if (p.nccom_enabled)
+        pending::load_nccom_file_tool_data();
+    else
+        read_tool_file_again(window);
+    show_new_tools(window);
+}
