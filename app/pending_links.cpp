@@ -12,17 +12,6 @@ void free_stroke_buffers() {}
 
 void apply_message_file(platform::MenuId) {}
 
-int pane_font_internal_leading(int) {
-    return 0;
-}
-void create_pane_font(int) {}
-void take_pane_dc(platform::WindowId) {}
-void release_pane_dc(platform::WindowId) {}
-void show_position_panes() {}
-void draw_position_buttons_raised() {}
-void draw_stop_mode_panels() {}
-void draw_go_pane() {}
-
 void set_mouse_tool_bitmaps(platform::MenuId) {}
 void handle_key_down(platform::WindowId, platform::WParam, platform::LParam) {}
 void handle_key_up(platform::WindowId, platform::WParam, platform::LParam) {}
@@ -43,7 +32,6 @@ platform::WindowId create_tool_panel(platform::WindowId) {
     return 0;
 }
 
-void free_tool_mesh() {}
 void release_print_picture() {}
 
 int editor_was_started() {

@@ -21,18 +21,6 @@ void free_stroke_buffers();
 // The message file: the English menu texts replace the menu bar's.
 void apply_message_file(platform::MenuId menu);
 
-// The status panes: the pane font made at WM_CREATE on the window's drawing context, the
-// position read-outs with their +/- buttons, the stop-mode panels and the GO pane.
-// Internal leading (px) of the pane font at height px; 0 while no pane font exists.
-int pane_font_internal_leading(int height);
-void create_pane_font(int height);
-void take_pane_dc(platform::WindowId window);
-void release_pane_dc(platform::WindowId window);
-void show_position_panes();
-void draw_position_buttons_raised();
-void draw_stop_mode_panels();
-void draw_go_pane();
-
 // The mouse tools: the pictures of the mouse-tool menu's items, and the key and mouse
 // messages of the main window.
 void set_mouse_tool_bitmaps(platform::MenuId menu);
@@ -53,9 +41,6 @@ void draw_light_line(platform::WindowId window);
 // The companions: the command bar (dialog 226) and the tool panel (dialog 214).
 platform::WindowId create_command_bar(platform::WindowId owner);
 platform::WindowId create_tool_panel(platform::WindowId owner);
-
-// The tool display: the tool mesh freed when the window is destroyed.
-void free_tool_mesh();
 
 // The print command: the picture kept for printing.
 void release_print_picture();

@@ -20,7 +20,8 @@ void reset_run_commands();
 // code request into the program's exit code.
 void run_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 
-// Fills run_shell_hooks with the shell's and the view's functions (start-up, after the
+// Fills run_shell_hooks with the shell's and the view's functions (and the paint's status
+// panes and difference lines) (start-up, after the
 // view's resources exist). Entries whose module is not connected yet stay empty.
 void install_run_shell_hooks();
 

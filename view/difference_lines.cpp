@@ -2,6 +2,7 @@
 // last one in each direction). The pen is selected only when it changes.
 #include "view/difference_lines.h"
 
+#include "definitions/define_settings.h"
 #include "view/drawing_resources.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
@@ -23,6 +24,13 @@ int difference_direction_of_state(int state, int* direction) {
         default:
             return 0;
     }
+}
+
+void draw_render_difference_lines(int display_state) {
+    int direction = 0;
+    if (define_settings.difference_mode != 1) return;
+    if (!difference_direction_of_state(display_state, &direction)) return;
+    draw_reference_difference_lines(view_bitmap.memory, direction);
 }
 
 int draw_reference_difference_lines(platform::Canvas& dc, int direction) {

@@ -6,12 +6,16 @@
 #include "view/axis_triad.h"
 #include "view/drawing_resources.h"
 #include "view/node_reprojection.h"
+#include "view/measure_panes.h"
+#include "view/measure_result.h"
+#include "view/nc_panel.h"
 #include "view/origin_marks.h"
 #include "view/overlay_hooks.h"
 #include "view/paint_view.h"
 #include "view/pane_dc.h"
 #include "view/partial_redraw.h"
 #include "view/projected_grid.h"
+#include "view/status_panes.h"
 #include "view/tool_mesh.h"
 #include "view/tool_screen_box.h"
 #include "view/view_bitmap.h"
@@ -27,6 +31,9 @@ void reset_view() {
     reset_tool_mesh();
     reset_axis_triad();
     reset_origin_marks();
+    reset_status_panes();
+    reset_measure_result();
+    reset_nc_pane();
     reset_pane_dc();
     view_paint_hooks = ViewPaintHooks{};
 }
