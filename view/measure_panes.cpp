@@ -49,7 +49,7 @@ void draw_measured_labels() {
               StatusStyle::sunken);
     static const char* const EN[] = {"\tDelta-X", "\tDelta-Y", "\tDelta-Z", "\tDis",
                                      "\tR(X)",    "\tR(Y)",    "\tR(3PT)"};
-    static const char* const JP[] = {"\tX増分", "\tY増分",  "\tZ増分",  "\t距離",
+    static const char* const JP[] = {"\tX増分",  "\tY増分",  "\tZ増分",   "\t距離",
                                      "\tR値(X)", "\tR値(Y)", "\tR値(3PT)"};
     for (int k = 0; k < 7; ++k)
         draw_pane(pane_layout.measured_labels[ROW_DELTA_X + k], ui_text(EN[k], JP[k]),
@@ -85,7 +85,8 @@ void show_measure_panes() {
     value(ROW_DISTANCE, pane_number(m.distance));
     value(ROW_R_X, radius_text(m.radius_x, "\t*PLANE*"));
     value(ROW_R_Y, radius_text(m.radius_y, "\t*PLANE*"));
-    value(ROW_R_3PT, m.radius_3pt == 0.0 ? std::string("\t-") : radius_text(m.radius_3pt, "\t*LINE*"));
+    value(ROW_R_3PT,
+          m.radius_3pt == 0.0 ? std::string("\t-") : radius_text(m.radius_3pt, "\t*LINE*"));
 }
 
 void show_value_pair_panes(int mode, float a, float b) {

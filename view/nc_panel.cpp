@@ -97,15 +97,16 @@ void draw_found() {
     std::snprintf(buf, sizeof buf, "%ld: ", n > 0 ? n : -n);
     const platform::BackgroundMode mode = dc.background_mode;
     platform::canvas_set_background_mode(dc, platform::BackgroundMode::transparent);
-    platform::canvas_set_text_color(dc, n > 0 ? platform::rgb(255, 0, 0) : platform::rgb(255, 255, 0));
+    platform::canvas_set_text_color(dc,
+                                    n > 0 ? platform::rgb(255, 0, 0) : platform::rgb(255, 255, 0));
     const platform::PixelRect label{p.nc_label.left, p.nc_label.top, p.nc_label.right,
                                     p.nc_label.bottom};
     platform::canvas_draw_text(dc, label, buf, platform::TEXT_RIGHT | platform::TEXT_VCENTER);
     platform::canvas_set_text_color(dc, 0);
     const platform::PixelRect text{p.nc_text.left + platform::STATUS_TEXT_MARGIN, p.nc_text.top,
                                    p.nc_text.right, p.nc_text.bottom};
-    const std::string t = reader_supplies_moves() ? found_move_text()
-                                                  : without_line_end(nc_pane.found_text);
+    const std::string t =
+        reader_supplies_moves() ? found_move_text() : without_line_end(nc_pane.found_text);
     platform::canvas_draw_text(dc, text, t, platform::TEXT_LEFT | platform::TEXT_VCENTER);
     platform::canvas_set_background_mode(dc, mode);
 }

@@ -18,13 +18,13 @@ constexpr int NC_PANE_FOUND = 6;
 constexpr int NC_SPLIT_NAME_MARGIN = 150;
 
 struct NcPaneState {
-    int mode = NC_PANE_NONE;  // NC_PANE_*
-    long line_counter = 0;    // reset to 1 when a program is selected
-    long searched_line = 0;   // line of the last NC search; negative: in a sub-program
-    long run_line = 0;        // the running line's number (mode 2)
-    std::string run_text;     // the running block's text (mode 2)
-    std::string found_text;   // the found line's text (mode 6)
-    int found_type = 0;       // move type of the found move (mode 6, reader plug-ins)
+    int mode = NC_PANE_NONE;   // NC_PANE_*
+    long line_counter = 0;     // reset to 1 when a program is selected
+    long searched_line = 0;    // line of the last NC search; negative: in a sub-program
+    long run_line = 0;         // the running line's number (mode 2)
+    std::string run_text;      // the running block's text (mode 2)
+    std::string found_text;    // the found line's text (mode 6)
+    int found_type = 0;        // move type of the found move (mode 6, reader plug-ins)
     double found_end[3] = {};  // mm, its end point
 };
 

@@ -13,4 +13,3 @@ std::string pane_number(double v);
 
 // "\t\t%5ld" of n.
 std::string pane_count(long n);
-

@@ -45,8 +45,7 @@ void segment(Canvas& dc, PixelPoint a, PixelPoint b) {
 const platform::Pen& meridian_pen(int k) {
     const ToolMesh& m = tool_mesh;
     const ToolShape& s = current_tool.shape;
-    if (s.type == TOOL_TYPE_RADIUS &&
-        (k == 0 || (k == 1 && s.corner_height > s.corner_radius)))
+    if (s.type == TOOL_TYPE_RADIUS && (k == 0 || (k == 1 && s.corner_height > s.corner_radius)))
         return drawing_pens.tool_side;
     if (k >= m.holder_start - 1) return drawing_pens.arbor;
     if (k >= m.cutting_count - 1) return drawing_pens.tool_side;

@@ -15,13 +15,13 @@ constexpr int TOOL_PROFILE_MAX = 47;
 constexpr int TOOL_RING_POINTS = 36;  // one every 10 degrees
 
 struct ToolMesh {
-    int allocated = 0;      // 1 between alloc_tool_mesh and free_tool_mesh
-    int count = 0;          // profile points
-    int cutting_count = 0;  // points of the cutting part
-    int holder_start = 0;   // index of the first holder point
-    double r[TOOL_PROFILE_MAX] = {};  // mm from the axis
-    double z[TOOL_PROFILE_MAX] = {};  // mm above the tip
-    std::vector<double> mesh_x, mesh_y;       // mm, ring k point j at k * 36 + j
+    int allocated = 0;                             // 1 between alloc_tool_mesh and free_tool_mesh
+    int count = 0;                                 // profile points
+    int cutting_count = 0;                         // points of the cutting part
+    int holder_start = 0;                          // index of the first holder point
+    double r[TOOL_PROFILE_MAX] = {};               // mm from the axis
+    double z[TOOL_PROFILE_MAX] = {};               // mm above the tip
+    std::vector<double> mesh_x, mesh_y;            // mm, ring k point j at k * 36 + j
     std::vector<std::int16_t> screen_x, screen_y;  // px, the projected mesh
     // Attachment boxes: per section the 4 bottom corners, then the 4 top corners (px).
     int attachment_sections = 0;

@@ -14,12 +14,12 @@
 #include "nc/modal_state.h"
 #include "nc/run_shell_hooks.h"
 #include "platform/drawing/canvas_record.h"
+#include "platform/shell/windows.h"
 #include "view/axis_triad.h"
 #include "view/difference_lines.h"
 #include "view/move_path_drawing.h"
 #include "view/origin_marks.h"
 #include "view/pane_dc.h"
-#include "platform/shell/windows.h"
 #include "view_test_support.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/machine_position.h"
@@ -39,9 +39,8 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 class OverlayMarksTest : public ViewTest {
@@ -66,9 +65,12 @@ TEST_F(OverlayMarksTest, TriadEndsFollowTheViewAngles) {
     // Azimuth 20, tilt 50: X (+trunc 28.19, -trunc 6.59), Y (-trunc 10.26, -trunc 18.12),
     // Z (0, +trunc(-22.98)).
     const Case cases[] = {
-        {0.0f, 0.0f, {segment(180, 260, 210, 260), segment(180, 260, 180, 230)},
+        {0.0f,
+         0.0f,
+         {segment(180, 260, 210, 260), segment(180, 260, 180, 230)},
          {segment(180, 260, 180, 260)}},
-        {20.0f, 50.0f,
+        {20.0f,
+         50.0f,
          {segment(180, 260, 208, 254), segment(180, 260, 170, 242), segment(180, 260, 180, 238)},
          {}},
     };
@@ -199,11 +201,11 @@ TEST_F(MovePathTest, HiddenRapidDrawsNeitherSegmentNorConstructionSquare) {
     draw_move_path(PATH_PENS_CUT);
     int x1 = 0, y1 = 0;
     project_to_screen_int(20, 10, 5, &x1, &y1);
-    EXPECT_TRUE(has(lines, "fill_rect " +
-                               platform::rect_text(platform::PixelRect{x1 - 1, y1 - 1, x1 + 2, y1 + 2}) +
-                               " " + platform::brush_text(platform::Brush{
-                                         platform::BrushStyle::solid,
-                                         drawing_pens.construction.color})));
+    EXPECT_TRUE(has(
+        lines, "fill_rect " +
+                   platform::rect_text(platform::PixelRect{x1 - 1, y1 - 1, x1 + 2, y1 + 2}) + " " +
+                   platform::brush_text(platform::Brush{platform::BrushStyle::solid,
+                                                        drawing_pens.construction.color})));
 }
 
 TEST_F(MovePathTest, ArcChordCountFromLengthAndRise) {

@@ -28,8 +28,9 @@ namespace {
 using view_test::ViewTest;
 
 std::string pane(const PaneRect& r, const char* style, const std::string& text) {
-    return "status_text " + platform::rect_text(platform::PixelRect{r.left, r.top, r.right, r.bottom}) +
-           " " + style + " " + platform::quoted_text(text);
+    return "status_text " +
+           platform::rect_text(platform::PixelRect{r.left, r.top, r.right, r.bottom}) + " " +
+           style + " " + platform::quoted_text(text);
 }
 
 class StatusPanesTest : public ViewTest {
@@ -63,11 +64,11 @@ class StatusPanesTest : public ViewTest {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     int count_in(const PaneRect& r) const {
-        const std::string head =
-            "status_text " + platform::rect_text(platform::PixelRect{r.left, r.top, r.right, r.bottom});
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.rfind(head, 0) == 0;
-        }));
+        const std::string head = "status_text " + platform::rect_text(platform::PixelRect{
+                                                      r.left, r.top, r.right, r.bottom});
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
     }
     platform::WindowId window = 0;
     std::vector<std::string> lines;
@@ -204,10 +205,12 @@ TEST_F(StatusPanesTest, WholeColumnInBothLanguages) {
         EXPECT_TRUE(has(pane(p.radius_offset, "raised", english ? "\tD-Code" : "\t径補正値")));
         EXPECT_TRUE(has(pane(p.measured_labels[0], "borderless",
                              english ? "\tMeasured Data" : "\t計測位置のデータ")));
-        EXPECT_TRUE(has(pane(p.measured_labels[11], "sunken", english ? "\tR(3PT)" : "\tR値(3PT)")));
-        EXPECT_TRUE(has(pane(p.workpiece_labels[0], "raised", english ? "\tWork\t" : "\t被切削材\t")));
-        EXPECT_TRUE(has(pane(p.workpiece_values[0], "raised",
-                             english ? "\tPitch:1.000\t" : "\t精度:1.000\t")));
+        EXPECT_TRUE(
+            has(pane(p.measured_labels[11], "sunken", english ? "\tR(3PT)" : "\tR値(3PT)")));
+        EXPECT_TRUE(
+            has(pane(p.workpiece_labels[0], "raised", english ? "\tWork\t" : "\t被切削材\t")));
+        EXPECT_TRUE(has(
+            pane(p.workpiece_values[0], "raised", english ? "\tPitch:1.000\t" : "\t精度:1.000\t")));
         EXPECT_TRUE(has(pane(p.nc_label, "sunken", english ? "\tNcdata\t" : "\tNCﾃﾞｰﾀ\t")));
         EXPECT_TRUE(has(pane(p.nc_text, "sunken", english ? "- Not Selected -" : "- 未選択 -")));
         // The controller's name in NAME COLOR: red on yellow by default.

@@ -138,8 +138,11 @@ TEST_F(ToolDisplayTest, ProfilesOfLengthRecordsAndHolders) {
          {{0, 0}, {5, 0}, {5, 20}, {5, 40}, {10, 40}, {10, 50}, {15, 50}, {15, 65}},
          3,
          4},
-        {"conical holder sections", conical, {{0, 0}, {5, 0}, {5, 20}, {5, 40}, {10, 50}, {15, 65}},
-         3, 4},
+        {"conical holder sections",
+         conical,
+         {{0, 0}, {5, 0}, {5, 20}, {5, 40}, {10, 50}, {15, 65}},
+         3,
+         4},
         // The flank stops at the shank start (25 > 20 keeps 20), the cone rises 5 to r 8.
         {"LENGTH2 shank cone", shank, {{0, 0}, {5, 0}, {5, 20}, {5, 25}, {8, 30}, {8, 60}}, 3, 6},
         {"vertical tool's tip", vertical, {{0, 0}, {3, 0}, {5, 0}, {5, 20}, {5, 30}}, 4, 5},
