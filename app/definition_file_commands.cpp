@@ -6,6 +6,7 @@
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
 #include "app/pending_links.h"
+#include "app/run_commands.h"
 #include "app/workpiece_commands.h"
 #include "definitions/ctl_reader.h"
 #include "definitions/define_settings.h"
@@ -17,6 +18,8 @@
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
 #include "platform/shell/windows.h"
+#include "view/overlay_hooks.h"
+#include "view/pane_entries.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
 
@@ -24,8 +27,9 @@ namespace {
 
 // The tool panel and the tool in the view show the tools just read.
 void show_new_tools(platform::WindowId window) {
+    apply_tool_display_requests();
     pending::repaint_tool_panel();
-    if (workpiece_exists() && define_settings.tool_display) pending::redraw_tool(window);
+    if (workpiece_exists() && define_settings.tool_display) redraw_tool_at_program_position();
     platform::set_foreground_window(window);
 }
 
@@ -74,7 +78,7 @@ void select_machine_file_command(platform::WindowId window, platform::WParam, pl
     // The machine's attachments change the tool's geometry and its clearances.
     select_tool(tool_table.current_tool_number, 1, 0.0);
     select_tool(tool_table.current_tool_number, 0, height_grid.pitch);
-    if (plugin_table.sync_module) pending::draw_status_panels(window);
+    if (plugin_table.sync_module) window_draw_status_panels(window, pane_shell_view());
     main_window_state.file_given = 0;
     update_main_title(window);
     play_work_sound("workset.wav");

@@ -22,6 +22,7 @@
 #include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
 #include "view/drawing_resources.h"
+#include "view/pane_entries.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
@@ -73,7 +74,7 @@ void repeat_button(platform::WindowId window) {
     int code = position_button_at(cursor);
     if (code == 0 || code != s.pressed_button) {
         s.pressed_button = BUTTON_RELEASED_OUTSIDE;
-        pending::draw_position_buttons_raised();
+        window_draw_position_buttons_raised(window);
         return;
     }
     if (s.repeat_step < BUTTON_REPEAT_STEP_MAX) s.repeat_step += 0.5;
@@ -83,7 +84,7 @@ void repeat_button(platform::WindowId window) {
     double unit = controller_definition.length_unit > 0 ? controller_definition.length_unit : 1000;
     double position = machine_position.program_position[axis] + amount / unit;
     machine_position.program_position[axis] = round_to_increment(position) / unit;
-    pending::show_position_panes();
+    window_show_position_panes(window, 1);
 }
 
 void spin_view(platform::WindowId window) {
@@ -171,7 +172,7 @@ void watch_run(platform::WindowId window) {
     if (mode == SYNC_MODE_NONE) {
         platform::set_foreground_window(window);
         s.blink_phase ^= 1;
-        pending::draw_stop_mode_panels();
+        window_draw_stop_mode_panels(window, s.blink_phase);
         update_main_title(window);
     }
     if (run_state.wait_pending) {
@@ -181,7 +182,7 @@ void watch_run(platform::WindowId window) {
         }
     } else if (mode == SYNC_MODE_SYNC && sync_memory.state_block && sync_control_byte() != 1) {
         end_timer_cursor(window, TIMER_RUN_WATCH);
-        pending::draw_go_pane();
+        window_draw_go_pane(window);
         post_run_command_again(window);
     }
 }

@@ -14,22 +14,25 @@
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "resources/main_menu.h"
+#include "view/pane_dc.h"
+#include "view/status_panes.h"
+#include "view/tool_mesh.h"
 #include "view/view_hooks.h"
 
 namespace {
 
 constexpr std::uint32_t CUSTOM_COLOUR_WHITE = 0xFFFFFF;
 
-void create_pane_font() {
+void make_pane_font() {
     MainWindowState& s = main_window_state;
     if (s.pane_font_height > 0) {
-        pending::create_pane_font(s.pane_font_height);
+        create_pane_font(s.pane_font_height);
         return;
     }
     int height = DEFAULT_PANE_FONT_HEIGHT;
-    int leading = pending::pane_font_internal_leading(height);
+    int leading = pane_font_internal_leading(height);
     if (leading > 0) height += leading / 2;
-    pending::create_pane_font(height);
+    create_pane_font(height);
     s.pane_font_height = height;
 }
 
@@ -93,10 +96,10 @@ platform::LResult on_main_window_create(platform::WindowId window) {
     init_plugins(window, s.main_menu, english_ui);
     update_menu_marks(s.main_menu);
 
-    pending::take_pane_dc(window);
-    create_pane_font();
+    const int drawing = begin_pane_drawing(window);
+    make_pane_font();
     const int picture_made = view_window_created(window);
-    pending::release_pane_dc(window);
+    if (drawing) end_pane_drawing(window);
     if (!picture_made) return -1;  // no memory picture: the window is not made
 
     s.stroke_nc_name = "kirnex";
@@ -129,7 +132,7 @@ platform::LResult on_main_window_destroy(platform::WindowId window) {
     // A window whose creation failed has no place or switches worth keeping.
     if (!batch_mode && main_window_state.created) {
         save_settings(window_placement_at_exit(window));
-        pending::free_tool_mesh();
+        free_tool_mesh();
     }
     pending::release_print_picture();
     if (settings.exec_editor.close_end && editor_was_started()) {

@@ -35,6 +35,7 @@
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "view/drawing_resources.h"
+#include "view/nc_panel.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
 
@@ -234,6 +235,7 @@ void select_nc_command(platform::WindowId window, platform::WParam wparam, platf
     if (!chosen) return;
 
     enable_program_commands();
+    nc_pane.mode = NC_PANE_SELECTED;
     nc_selection.nc_ready =
         nc_selection.nc_ready == NC_NOT_SELECTED ? NC_SELECTED_FIRST : NC_SELECTED_AGAIN;
     main_window_state.file_given = 0;

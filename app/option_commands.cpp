@@ -19,6 +19,7 @@
 #include "platform/shell/menus.h"
 #include "platform/shell/windows.h"
 #include "view/drawing_resources.h"
+#include "view/pane_entries.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "workpiece/check_modes.h"
@@ -71,7 +72,7 @@ void follow_switch(platform::WindowId window, MenuCommand id, int on) {
             break;
         case CMD_AXES_DISPLAY:
             if (on) {
-                pending::draw_origin_marks(window);
+                window_draw_origin_marks(window);
             } else {
                 // The paint copies the memory picture, which holds no marks.
                 redraw_flags.view_only = 1;
@@ -150,9 +151,9 @@ void check_mode_command(platform::WindowId window, platform::WParam wparam, plat
     }
 }
 
-void stop_mode_command(platform::WindowId, platform::WParam wparam, platform::LParam) {
+void stop_mode_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
     run_stop_options.stop_mode = command_of(wparam) - CMD_STOP_NONE;
-    pending::draw_stop_mode_panels();
+    window_draw_stop_mode_panels(window, main_window_state.blink_phase);
     marks();
 }
 
@@ -246,5 +247,5 @@ void mouse_tool_command(platform::WindowId, platform::WParam wparam, platform::L
     end_all_drags();
     if (tool == MOUSE_ROTATE || tool == MOUSE_LIGHT_DIRECTION) return;
     if (!platform::key_is_down(platform::VK_CONTROL)) pending::reset_picked_points();
-    pending::show_pick_panes();
+    window_show_pick_panes(main_window_state.main_window, tool);
 }

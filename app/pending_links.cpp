@@ -8,19 +8,7 @@ void free_stroke_buffers() {}
 
 void apply_message_file(platform::MenuId) {}
 
-int pane_font_internal_leading(int) {
-    return 0;
-}
-void create_pane_font(int) {}
-void take_pane_dc(platform::WindowId) {}
-void release_pane_dc(platform::WindowId) {}
-void show_position_panes() {}
-void draw_position_buttons_raised() {}
-void draw_stop_mode_panels() {}
-void draw_go_pane() {}
 void reset_picked_points() {}
-void show_pick_panes() {}
-void draw_origin_marks(platform::WindowId) {}
 
 void set_mouse_tool_bitmaps(platform::MenuId) {}
 
@@ -46,7 +34,6 @@ void centre_on_control_point(platform::WindowId) {}
 void copy_view_to_clipboard(platform::WindowId) {}
 void draw_tool_at_start(platform::WindowId) {}
 void draw_tool_at_engagement(platform::WindowId) {}
-void show_extent_panes() {}
 
 int reference_model_ready() {
     return 0;
@@ -69,14 +56,11 @@ platform::WindowId create_tool_panel(platform::WindowId) {
     return 0;
 }
 
-void redraw_tool(platform::WindowId) {}
 void repaint_tool_panel() {}
-void draw_status_panels(platform::WindowId) {}
 
 void write_strokes_nc(const std::string&) {}
 void load_nccom_file_tool_data() {}
 
-void free_tool_mesh() {}
 void release_print_picture() {}
 
 void reload_changed_definitions(platform::WindowId) {}

@@ -16,22 +16,8 @@ void free_stroke_buffers();
 // The message file: the English menu texts replace the menu bar's.
 void apply_message_file(platform::MenuId menu);
 
-// The status panes: the pane font made at WM_CREATE on the window's drawing context, the
-// position read-outs with their +/- buttons, the stop-mode panels and the GO pane.
-// Internal leading (px) of the pane font at height px; 0 while no pane font exists.
-int pane_font_internal_leading(int height);
-void create_pane_font(int height);
-void take_pane_dc(platform::WindowId window);
-void release_pane_dc(platform::WindowId window);
-void show_position_panes();
-void draw_position_buttons_raised();
-void draw_stop_mode_panels();
-void draw_go_pane();
-// The measured points: the picked-point count back to 0, and its panes.
+// The measured points: the picked-point count back to 0.
 void reset_picked_points();
-void show_pick_panes();
-// The origin marks drawn over the view (clipped to it).
-void draw_origin_marks(platform::WindowId window);
 
 // The mouse tools: the pictures of the mouse-tool menu's items.
 void set_mouse_tool_bitmaps(platform::MenuId menu);
@@ -57,13 +43,12 @@ platform::WindowId open_position_box(platform::WindowId window, platform::Point 
 // Keys served by later modules: a definition file in its editor (1 settings or, with Ctrl,
 // nothing; 2 tool file or, with Ctrl, the report template; 3 controller; 4 machine), the
 // centre on the control point, the view on the clipboard, the tool at the program's start
-// or at the engagement point, the extents panes.
+// or at the engagement point.
 void open_definition_in_editor(platform::WindowId window, int key, int ctrl);
 void centre_on_control_point(platform::WindowId window);
 void copy_view_to_clipboard(platform::WindowId window);
 void draw_tool_at_start(platform::WindowId window);
 void draw_tool_at_engagement(platform::WindowId window);
-void show_extent_panes();
 
 // The difference display against the reference model: 1 when the model is loaded (loading
 // it when needed), and its lines drawn at once (direction 0 both, 1 plus, -1 minus).
@@ -84,14 +69,8 @@ void draw_light_line(platform::WindowId window);
 platform::WindowId create_command_bar(platform::WindowId owner);
 platform::WindowId create_tool_panel(platform::WindowId owner);
 
-// The tool display: the tool mesh freed when the window is destroyed.
-void free_tool_mesh();
-
-// The tool display and the status column: the tool redrawn at the program position with
-// the axis triad, the tool panel repainted, the whole status column drawn.
-void redraw_tool(platform::WindowId window);
+// The tool panel repainted.
 void repaint_tool_panel();
-void draw_status_panels(platform::WindowId window);
 
 // The hand tools' strokes written as an NC program.
 void write_strokes_nc(const std::string& path);

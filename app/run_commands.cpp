@@ -18,8 +18,10 @@
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
+#include "view/difference_lines.h"
 #include "view/drawing_resources.h"
 #include "view/paint_view.h"
+#include "view/pane_entries.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
@@ -66,8 +68,23 @@ void arm_watch(unsigned interval_ms) {
 void kill_watch() {
     kill_main_timer(main_window(), TIMER_RUN_WATCH);
 }
-void position_panes(int) {
-    pending::show_position_panes();
+void position_panes(int stamp) {
+    window_show_position_panes(main_window(), stamp);
+}
+void status_panels() {
+    window_draw_status_panels(main_window(), pane_shell_view());
+}
+void painted_status_panels() {
+    draw_status_panels(pane_shell_view());
+}
+void stop_mode_panels() {
+    window_draw_stop_mode_panels(main_window(), main_window_state.blink_phase);
+}
+void nc_panel(int line, const char* block_text) {
+    window_show_running_nc_line(main_window(), line, block_text);
+}
+void rendered_difference_lines() {
+    draw_render_difference_lines(main_window_state.difference_display_state);
 }
 void changed_region(int defer) {
     view_redraw_changed(main_window(), defer);
@@ -85,6 +102,10 @@ void repaint_whole_view() {
 }
 
 }  // namespace
+
+PaneShellView pane_shell_view() {
+    return PaneShellView{main_window_state.blink_phase, main_window_state.mouse_tool};
+}
 
 void reset_run_commands() {
     run_command_state = RunCommandState{};
@@ -111,7 +132,11 @@ void install_run_shell_hooks() {
     h.arm_run_watch = arm_watch;
     h.kill_run_watch = kill_watch;
     h.show_position_panes = position_panes;
-    h.draw_stop_mode_panels = pending::draw_stop_mode_panels;
+    h.draw_stop_mode_panels = stop_mode_panels;
+    h.draw_status_panels = status_panels;
+    h.draw_nc_panel = nc_panel;
+    view_paint_hooks.draw_status_panels = painted_status_panels;
+    view_paint_hooks.draw_picture_overlays = rendered_difference_lines;
     h.project_grid_nodes = project_grid_nodes;
     h.mark_picture_stale = picture_stale;
     h.repaint_view = repaint_whole_view;

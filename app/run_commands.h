@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/shell/shell_types.h"
+#include "view/status_panes.h"
 
 struct RunCommandState {
     int run_idle = 1;  // 1 while no run is running or paused (read by wait_for_run_end)
@@ -20,9 +21,13 @@ void reset_run_commands();
 // code request into the program's exit code. Without a selected program it says so.
 void run_command(platform::WindowId window, platform::WParam wparam, platform::LParam lparam);
 
-// Fills run_shell_hooks with the shell's and the view's functions (start-up, after the
+// Fills run_shell_hooks with the shell's and the view's functions (and the paint's status
+// panes and difference lines) (start-up, after the
 // view's resources exist). Entries whose module is not connected yet stay empty.
 void install_run_shell_hooks();
+
+// What the status panes read of the shell: the blink phase and the mouse tool.
+PaneShellView pane_shell_view();
 
 // The stop key or the ESC button on a paused run: ends it (see abandon_paused_run).
 void abandon_run_command(platform::WindowId window);

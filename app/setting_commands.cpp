@@ -23,6 +23,7 @@
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "platform/system.h"
+#include "view/pane_entries.h"
 #include "view/drawing_resources.h"
 #include "view/view_bitmap.h"
 #include "workpiece/file_utils.h"
@@ -139,7 +140,7 @@ void apply_control_point(platform::WindowId window, const double point[3]) {
                      ui_text("\tControl Point", "\t制御点座標値"), 0);
     for (int k = 0; k < 3; ++k) machine_position.program_position[k] = point[k];
     set_cursor(CURSOR_WAIT);
-    pending::show_position_panes();
+    window_show_position_panes(window, 1);
     show_picture_with_overlays(window);
     default_cursor();
 }

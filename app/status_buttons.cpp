@@ -16,6 +16,7 @@
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/switches.h"
+#include "view/pane_entries.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
 
@@ -61,7 +62,7 @@ bool jog_button(WindowId window, platform::Point at) {
     const PaneRect& r =
         code % 2 == 1 ? pane_layout.minus_buttons[axis] : pane_layout.plus_buttons[axis];
     draw_button_pane(window, r, code % 2 == 1 ? "\t-" : "\t+", 1);
-    pending::show_position_panes();
+    window_show_position_panes(window, 1);
     arm_main_timer(window, TIMER_BUTTON_REPEAT, BUTTON_FIRST_REPEAT_MS);
     return true;
 }

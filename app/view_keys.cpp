@@ -25,6 +25,7 @@
 #include "platform/shell/windows.h"
 #include "platform/system.h"
 #include "view/grid_picking.h"
+#include "view/pane_entries.h"
 #include "view/png_export.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
@@ -117,7 +118,7 @@ void undo_last_run(WindowId window) {
     swap_model_with_backup();
     select_tool(tool_table.current_tool_number, 1, height_grid.pitch);
     repaint_view(window);
-    pending::show_extent_panes();
+    window_show_extent_panes(window);
 }
 
 // The view with the tool and the triad as "tmp.png" (or "tmp1.png".."tmp9.png" when that

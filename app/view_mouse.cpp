@@ -18,6 +18,7 @@
 #include "platform/shell/messages.h"
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/windows.h"
+#include "view/pane_entries.h"
 #include "view/drawing_resources.h"
 #include "view/grid_picking.h"
 #include "view/projected_grid.h"
@@ -178,7 +179,7 @@ void left_up(WindowId window) {
         kill_main_timer(window, TIMER_BUTTON_REPEAT);
         s.pressed_button = BUTTON_NONE;
         platform::release_capture();
-        pending::draw_position_buttons_raised();
+        window_draw_position_buttons_raised(window);
         return;
     }
     if (drag_in_progress()) pending::mouse_tool_up(window, s.mouse_tool);

@@ -64,6 +64,8 @@ void render_view_picture(int project) {
         render_uncut_block();
     else
         platform::canvas_fill_rect(dc, b.picture_rect, drawing_pens.background);
+    if (workpiece_exists() && view_paint_hooks.draw_picture_overlays)
+        view_paint_hooks.draw_picture_overlays();
     redraw_flags.rotated = 0;
     redraw_flags.zoomed_out = 0;
     redraw_flags.stale = 0;

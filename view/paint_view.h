@@ -12,6 +12,8 @@
 struct ViewPaintHooks {
     void (*draw_status_panels)() = nullptr;
     void (*draw_overlays)() = nullptr;
+    // Drawn into the memory picture right after a full render of a workpiece.
+    void (*draw_picture_overlays)() = nullptr;
 };
 
 extern ViewPaintHooks view_paint_hooks;

@@ -6,6 +6,7 @@
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
 #include "view/drawing_resources.h"
+#include "view/status_panes.h"
 
 PaneDC pane_dc;
 
@@ -19,6 +20,7 @@ void prepare_canvas(platform::Surface* surface) {
     c.background_color = view_colour(color_table.colors[COLOR_BACKGROUND]);
     c.background_mode = platform::BackgroundMode::opaque;
     c.pen = drawing_pens.null_pen;
+    if (pane_font.created) c.font = pane_font.font;
 }
 
 }  // namespace

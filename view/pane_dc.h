@@ -23,7 +23,7 @@ extern PaneDC pane_dc;
 void reset_pane_dc();
 
 // Opens the context on the window's surface: background colour from the colour table,
-// opaque text background, null pen, NC text pane stretched to the client's right edge.
+// opaque text background, null pen, the pane font, NC text pane stretched to the client's right edge.
 // Returns 1, or 0 without a surface (batch mode, no window).
 int begin_pane_drawing(platform::WindowId window);
 

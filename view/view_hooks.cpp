@@ -3,12 +3,20 @@
 
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
+#include "view/axis_triad.h"
 #include "view/drawing_resources.h"
 #include "view/node_reprojection.h"
+#include "view/measure_panes.h"
+#include "view/measure_result.h"
+#include "view/nc_panel.h"
+#include "view/origin_marks.h"
+#include "view/overlay_hooks.h"
 #include "view/paint_view.h"
 #include "view/pane_dc.h"
 #include "view/partial_redraw.h"
 #include "view/projected_grid.h"
+#include "view/status_panes.h"
+#include "view/tool_mesh.h"
 #include "view/tool_screen_box.h"
 #include "view/view_bitmap.h"
 #include "view/view_state.h"
@@ -20,6 +28,12 @@ void reset_view() {
     reset_view_bitmap();
     reset_drawing_resources();
     reset_tool_screen_box();
+    reset_tool_mesh();
+    reset_axis_triad();
+    reset_origin_marks();
+    reset_status_panes();
+    reset_measure_result();
+    reset_nc_pane();
     reset_pane_dc();
     view_paint_hooks = ViewPaintHooks{};
 }
@@ -45,6 +59,7 @@ int view_window_created(platform::WindowId window) {
     set_view_client_size(client.right, client.bottom);
     if (!create_view_bitmap(platform::screen_width(), platform::screen_height())) return 0;
     setup_view();
+    apply_tool_display_requests();
     redraw_flags.stale = 1;
     return 1;
 }
@@ -92,7 +107,9 @@ void view_redraw_changed(platform::WindowId window, int defer) {
 void install_view_display_hooks() {
     if (batch_mode) {
         display_hooks = DisplayHooks{};
+        install_view_overlay_hooks();
         return;
     }
     display_hooks.update_node_projection = update_node_projection;
+    install_view_overlay_hooks();
 }

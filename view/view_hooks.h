@@ -48,5 +48,6 @@ void view_project();
 void view_redraw_changed(platform::WindowId window, int defer);
 
 // Fills the cutting kernel's display hooks, so stamps re-project the nodes they cut and
-// widen the changed rectangle (not in batch mode, where the hooks stay empty).
+// widen the changed rectangle, and the overlays' paint and run hooks (not in batch mode,
+// where the hooks stay empty).
 void install_view_display_hooks();
