@@ -15,9 +15,7 @@ CutWorkerPool cut_worker_pool;
 
 namespace {
 
-constexpr std::uint32_t JOB_EXIT = 0x80000000u;
-constexpr std::uint32_t JOB_MASK = 0x7fffffffu;
-// Bands one stamp may use: the claim word holds the band count in 16 bits.
+// Bands one stamp may use.
 constexpr int MAX_STAMP_BANDS = 0xffff;
 
 // How long an idle side polls before it sleeps on a word. During a run the next stamp
@@ -45,8 +43,13 @@ bool poll_for(Done done) {
     }
 }
 
-std::uint64_t claim_word(std::uint32_t job, int count) {
-    return (static_cast<std::uint64_t>(job) << 32) | (static_cast<std::uint64_t>(count) << 16);
+std::uint64_t stamp_word(std::uint32_t job, int count) {
+    return (static_cast<std::uint64_t>(job) << 32) | static_cast<std::uint32_t>(count);
+}
+
+// Whether job number a is newer than b (job numbers wrap around).
+bool newer_job(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) > 0;
 }
 
 // Counts a finished band; the thread that finishes the last one wakes a sleeping caller.
@@ -56,22 +59,23 @@ void finish_band(CutPoolWords& w, int count) {
         w.bands_done.notify_one();
 }
 
-// Claims and cuts bands of stamp `job` until none is left or a newer stamp was published.
-void cut_claimed_bands(CutPoolWords& w, std::uint32_t job) {
+// Claims and cuts the bands of the current stamp that nobody has taken, starting with band
+// `first` (modulo the band count).
+void cut_claimed_bands(CutPoolWords& w, int first) {
     CutStrip* strips = thread_work_arrays.cut_strips.get();
-    std::uint64_t c = w.claim.load(std::memory_order_acquire);
-    for (;;) {
-        if (static_cast<std::uint32_t>(c >> 32) != job) return;
-        const int count = static_cast<int>((c >> 16) & 0xffff);
-        const int next = static_cast<int>(c & 0xffff);
-        if (next >= count) return;
-        if (!w.claim.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel,
-                                           std::memory_order_acquire)) {
+    const std::uint64_t s = w.stamp.load(std::memory_order_acquire);
+    const auto job = static_cast<std::uint32_t>(s >> 32);
+    const auto count = static_cast<int>(s & 0xffffffffu);
+    for (int n = 0; n < count; ++n) {
+        CutStrip& strip = strips[(first + n) % count];
+        std::uint32_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
+        if (!newer_job(job, claimed)) continue;
+        if (!strip.claimed_job.compare_exchange_strong(claimed, job, std::memory_order_acq_rel,
+                                                       std::memory_order_relaxed)) {
             continue;
         }
-        cut_strip_worker(&strips[next]);
+        cut_strip_worker(&strip);
         finish_band(w, count);
-        c = w.claim.load(std::memory_order_acquire);
     }
 }
 
@@ -87,13 +91,12 @@ std::uint32_t wait_for_job(CutPoolWords& w, std::uint32_t seen) {
     return job;
 }
 
-// Thread routine of a pooled thread: every published stamp until the exit order.
-void pooled_thread(CutPoolWords* w) {
-    std::uint32_t seen = 0;
+// Thread routine of pooled thread `number`: every published stamp until the exit order.
+void pooled_thread(CutPoolWords* w, int number, std::uint32_t seen) {
     for (;;) {
         seen = wait_for_job(*w, seen);
-        if (seen & JOB_EXIT) return;
-        cut_claimed_bands(*w, seen);
+        if (w->exiting.load(std::memory_order_acquire)) return;
+        cut_claimed_bands(*w, number);
     }
 }
 
@@ -108,18 +111,19 @@ void wait_for_bands(CutPoolWords& w, int count) {
 }
 
 // Publishes bands 0..count-1 of the current stamp to the pooled threads.
-std::uint32_t publish_stamp(CutPoolWords& w, int count) {
-    const std::uint32_t job = (w.job.load(std::memory_order_relaxed) & JOB_MASK) % JOB_MASK + 1;
+void publish_stamp(CutPoolWords& w, int count) {
+    std::uint32_t job = w.job.load(std::memory_order_relaxed) + 1;
+    if (job == 0) job = 1;  // 0 is the number of a band never claimed
     w.bands_done.store(0, std::memory_order_relaxed);
-    w.claim.store(claim_word(job, count), std::memory_order_release);
+    w.stamp.store(stamp_word(job, count), std::memory_order_release);
     w.job.store(job, std::memory_order_seq_cst);
     if (w.sleepers.load(std::memory_order_seq_cst) > 0) w.job.notify_all();
-    return job;
 }
 
 void end_threads(int started) {
     CutPoolWords& w = cut_worker_pool.words;
-    w.job.store(JOB_EXIT, std::memory_order_seq_cst);
+    w.exiting.store(1, std::memory_order_seq_cst);
+    w.job.fetch_add(1, std::memory_order_seq_cst);
     w.job.notify_all();
     for (int k = 0; k < started; ++k) {
         std::thread& t = thread_work_arrays.threads[static_cast<std::size_t>(k)];
@@ -129,7 +133,8 @@ void end_threads(int started) {
 
 void reset_words(CutPoolWords& w) {
     w.job.store(0, std::memory_order_relaxed);
-    w.claim.store(0, std::memory_order_relaxed);
+    w.exiting.store(0, std::memory_order_relaxed);
+    w.stamp.store(0, std::memory_order_relaxed);
     w.bands_done.store(0, std::memory_order_relaxed);
     w.caller_sleeping.store(0, std::memory_order_relaxed);
     w.sleepers.store(0, std::memory_order_relaxed);
@@ -203,13 +208,15 @@ int start_cut_workers(int band_count) {
     for (int k = 0; k < band_count; ++k) {
         strips[k].index = k;
         strips[k].pooled = 1;
+        strips[k].claimed_job.store(0, std::memory_order_relaxed);
     }
     reset_words(p.words);
     const int pooled = band_count - 1;
     int started = 0;
     try {
         for (; started < pooled; ++started) {
-            a.threads[static_cast<std::size_t>(started)] = std::thread(pooled_thread, &p.words);
+            a.threads[static_cast<std::size_t>(started)] =
+                std::thread(pooled_thread, &p.words, started, std::uint32_t{0});
         }
     } catch (const std::system_error&) {
         end_threads(started);
@@ -280,7 +287,8 @@ const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count
         next = strips[k].last_row + 1;
     }
     CutPoolWords& w = p.words;
-    cut_claimed_bands(w, publish_stamp(w, bands));
+    publish_stamp(w, bands);
+    cut_claimed_bands(w, bands - 1);
     wait_for_bands(w, bands);
     for (int k = 0; k < bands; ++k) p.band_list.push_back(&strips[k].result);
     p.last_band_count = bands;

@@ -1,8 +1,10 @@
 // The cutting worker pool. A stamp's footprint rows are split into bands; the pooled
-// threads and the calling thread take bands one at a time from a shared claim word until
-// none is left, then the caller waits for the bands still being cut. So a thread that is
-// asleep or preempted on a busy machine never holds the stamp up: the caller cuts the bands
-// nobody took, and a stamp over the pool costs at most the hand-over more than one without.
+// threads and the calling thread each claim bands until none is left, then the caller waits
+// for the bands still being cut. Each thread first tries the band of its own number (the
+// caller the last one), so that from stamp to stamp a band's rows stay in the cache of the
+// thread that cut them, and then takes whatever band nobody took. So a thread that is asleep
+// or preempted on a busy machine never holds the stamp up: the caller cuts the bands nobody
+// took, and a stamp over the pool costs at most the hand-over more than one without.
 // Idle threads spin briefly after a stamp (the next one follows within microseconds during a
 // run) and then sleep on the job word (std::atomic wait/notify); nothing yields in a loop.
 // Only a normal run starts the pool; a stamp of a fast run, or any stamp while the pool is
@@ -29,6 +31,10 @@ struct CutStrip {
     int first_row = 0;  // rows of the band; empty when last_row < first_row
     int last_row = -1;
     int pooled = 0;  // 1 when the band belongs to a stamp split over the pool
+    // Job number of the stamp that last claimed the band. A thread claims it for stamp J by
+    // turning an older number into J, so a thread still holding an older stamp (its job
+    // number older than the band's) never takes a band of a newer one.
+    std::atomic<std::uint32_t> claimed_job{0};
     // What the band found in the last stamp; on its own cache lines, so that the thread
     // writing it does not slow down the others claiming bands.
     alignas(64) BandResult result;
@@ -46,13 +52,13 @@ struct ThreadWorkArrays {
 
 // The words through which the caller hands a stamp's bands to the pooled threads.
 struct CutPoolWords {
-    // Job number of the last published stamp; the pooled threads sleep on it. Bit 31 set
-    // orders them to end.
+    // Job number of the last published stamp (never 0 once one was); the pooled threads
+    // sleep on it.
     alignas(64) std::atomic<std::uint32_t> job{0};
-    // Job number (high 32 bits), band count (bits 16-31) and next unclaimed band (bits
-    // 0-15) of the current stamp: a band is claimed by one compare-and-swap, so a thread
-    // that still holds an older job number can never claim a band of a newer stamp.
-    alignas(64) std::atomic<std::uint64_t> claim{0};
+    std::atomic<int> exiting{0};  // 1 orders the pooled threads to end
+    // Job number (high 32 bits) and band count (low 32 bits) of the current stamp, read in
+    // one load so that a thread never pairs one stamp's number with another's count.
+    alignas(64) std::atomic<std::uint64_t> stamp{0};
     alignas(64) std::atomic<int> bands_done{0};  // bands of the current stamp finished
     std::atomic<int> caller_sleeping{0};         // the caller sleeps on bands_done
     alignas(64) std::atomic<int> sleepers{0};    // pooled threads sleeping on job
