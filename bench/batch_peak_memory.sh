@@ -1,9 +1,9 @@
 #!/bin/sh
 # Peak resident memory of a batch run of the kirnex program: the raster finishing program
 # of run_bench (200 zig-zag lines of 0.5 mm G01 steps over a wavy surface around Z-8, BALL
-# D6) cut into a 100 x 100 x 30 mm block with its top at Z0 at the pitch given (default 0.25 mm), with -X6 in
-# a temporary folder. Prints the peak resident set in MiB and the Qt libraries the run
-# mapped (there should be none).
+# D6) cut into a 100 x 100 x 30 mm block with its top at Z0, at the pitch given (default
+# 0.25 mm), with -X6 in a temporary folder. Prints the peak resident set in MiB and the Qt
+# libraries the run mapped (there should be none).
 # Usage: bench/batch_peak_memory.sh path/to/kirnex [pitch]
 set -eu
 kirnex=$(realpath "$1")
