@@ -1,5 +1,5 @@
 // Worker threads of the cutting kernel and the hand-over of a stamp's bands through the
-// pool's job, claim and done words (see cut_worker_pool.h).
+// pool's job, stamp and done words (see cut_worker_pool.h).
 #include "workpiece/cut_worker_pool.h"
 
 #include <algorithm>
@@ -43,13 +43,8 @@ bool poll_for(Done done) {
     }
 }
 
-std::uint64_t stamp_word(std::uint32_t job, int count) {
-    return (static_cast<std::uint64_t>(job) << 32) | static_cast<std::uint32_t>(count);
-}
-
-// Whether job number a is newer than b (job numbers wrap around).
-bool newer_job(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) > 0;
+std::uint64_t stamp_word(std::uint64_t job, int count) {
+    return (job << 16) | static_cast<std::uint64_t>(count);
 }
 
 // Counts a finished band; the thread that finishes the last one wakes a sleeping caller.
@@ -64,12 +59,12 @@ void finish_band(CutPoolWords& w, int count) {
 void cut_claimed_bands(CutPoolWords& w, int first) {
     CutStrip* strips = thread_work_arrays.cut_strips.get();
     const std::uint64_t s = w.stamp.load(std::memory_order_acquire);
-    const auto job = static_cast<std::uint32_t>(s >> 32);
-    const auto count = static_cast<int>(s & 0xffffffffu);
+    const std::uint64_t job = s >> 16;
+    const auto count = static_cast<int>(s & 0xffffu);
     for (int n = 0; n < count; ++n) {
         CutStrip& strip = strips[(first + n) % count];
-        std::uint32_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
-        if (!newer_job(job, claimed)) continue;
+        std::uint64_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
+        if (claimed >= job) continue;
         if (!strip.claimed_job.compare_exchange_strong(claimed, job, std::memory_order_acq_rel,
                                                        std::memory_order_relaxed)) {
             continue;
@@ -112,11 +107,10 @@ void wait_for_bands(CutPoolWords& w, int count) {
 
 // Publishes bands 0..count-1 of the current stamp to the pooled threads.
 void publish_stamp(CutPoolWords& w, int count) {
-    std::uint32_t job = w.job.load(std::memory_order_relaxed) + 1;
-    if (job == 0) job = 1;  // 0 is the number of a band never claimed
+    const std::uint64_t job = ++w.last_job;
     w.bands_done.store(0, std::memory_order_relaxed);
     w.stamp.store(stamp_word(job, count), std::memory_order_release);
-    w.job.store(job, std::memory_order_seq_cst);
+    w.job.store(static_cast<std::uint32_t>(job), std::memory_order_seq_cst);
     if (w.sleepers.load(std::memory_order_seq_cst) > 0) w.job.notify_all();
 }
 
@@ -135,6 +129,7 @@ void reset_words(CutPoolWords& w) {
     w.job.store(0, std::memory_order_relaxed);
     w.exiting.store(0, std::memory_order_relaxed);
     w.stamp.store(0, std::memory_order_relaxed);
+    w.last_job = 0;
     w.bands_done.store(0, std::memory_order_relaxed);
     w.caller_sleeping.store(0, std::memory_order_relaxed);
     w.sleepers.store(0, std::memory_order_relaxed);

@@ -31,10 +31,10 @@ struct CutStrip {
     int first_row = 0;  // rows of the band; empty when last_row < first_row
     int last_row = -1;
     int pooled = 0;  // 1 when the band belongs to a stamp split over the pool
-    // Job number of the stamp that last claimed the band. A thread claims it for stamp J by
-    // turning an older number into J, so a thread still holding an older stamp (its job
-    // number older than the band's) never takes a band of a newer one.
-    std::atomic<std::uint32_t> claimed_job{0};
+    // Job number of the stamp that last claimed the band (0: none yet). A thread claims it
+    // for stamp J by turning a smaller number into J, so a thread still holding an older
+    // stamp never takes a band of a newer one. Numbers only grow (48 bits never wrap).
+    std::atomic<std::uint64_t> claimed_job{0};
     // What the band found in the last stamp; on its own cache lines, so that the thread
     // writing it does not slow down the others claiming bands.
     alignas(64) BandResult result;
@@ -52,13 +52,14 @@ struct ThreadWorkArrays {
 
 // The words through which the caller hands a stamp's bands to the pooled threads.
 struct CutPoolWords {
-    // Job number of the last published stamp (never 0 once one was); the pooled threads
-    // sleep on it.
+    // Low 32 bits of the job number of the last published stamp; the pooled threads sleep
+    // on it until it changes.
     alignas(64) std::atomic<std::uint32_t> job{0};
     std::atomic<int> exiting{0};  // 1 orders the pooled threads to end
-    // Job number (high 32 bits) and band count (low 32 bits) of the current stamp, read in
+    // Job number (high 48 bits) and band count (low 16 bits) of the current stamp, read in
     // one load so that a thread never pairs one stamp's number with another's count.
     alignas(64) std::atomic<std::uint64_t> stamp{0};
+    std::uint64_t last_job = 0;                  // the caller's count of published stamps
     alignas(64) std::atomic<int> bands_done{0};  // bands of the current stamp finished
     std::atomic<int> caller_sleeping{0};         // the caller sleeps on bands_done
     alignas(64) std::atomic<int> sleepers{0};    // pooled threads sleeping on job

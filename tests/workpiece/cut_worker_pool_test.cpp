@@ -72,8 +72,9 @@ protected:
 
     // A wavy surface, then plunges and straight moves of a ball and a flat tool with a
     // shank, contacts, volume and moment sums, the clearance test and a watched node.
+    // first_job: the number of stamps the pool is taken to have handed over already.
     static Outcome run_scenario(int band_count, int arbor_check, int min_band_nodes = 0,
-                                bool idle = false) {
+                                bool idle = false, std::uint64_t first_job = 0) {
         reset_kernel_state();
         cut_worker_pool.min_band_nodes = min_band_nodes;
         make_block(60.0, 60.0, 20.0, 0.25);
@@ -93,6 +94,7 @@ protected:
         watched_cell.index = 100 * height_grid.nx + 130;
         EXPECT_EQ(start_cut_workers(band_count), 1);
         cut_worker_pool.min_band_nodes = min_band_nodes;
+        cut_worker_pool.words.last_job = first_job;
         Outcome out;
         ball_tool(10.0, 2);
         add_length2_shank(6.0, 3.0, 7.0);
@@ -184,6 +186,14 @@ TEST_F(CutWorkerPoolTest, StampsHandedToSleepingThreadsEqualSingleThreadedOnes) 
     expect_same(single, pooled);
     const auto& n = pooled.band_counts;
     EXPECT_EQ(std::count(n.begin(), n.end(), 4), static_cast<long>(n.size()));
+}
+
+TEST_F(CutWorkerPoolTest, BandsUnusedForBillionsOfStampsAreStillTaken) {
+    // Half the 32-bit range of stamps after the bands were last claimed: a claim number
+    // that wrapped around would look older than the band's and no thread would take it.
+    const Outcome single = run_scenario(0, 3);
+    expect_same(single, run_scenario(4, 3, 0, false, (std::uint64_t{1} << 31) + 5));
+    expect_same(single, run_scenario(4, 3, 0, false, (std::uint64_t{1} << 32) - 3));
 }
 
 TEST_F(CutWorkerPoolTest, FourBandsOverThreeRows) {
