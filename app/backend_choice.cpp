@@ -4,23 +4,16 @@
 #include <cstdio>
 
 #include "platform/shell/backend.h"
+#include "platform/shell/window_module.h"
 #include "platform/switches.h"
-#if KIRNEX_HAVE_QT_BACKEND
-#include "platform/qt/qt_backend.h"
-#endif
+#include "platform/system.h"
 
 BackendChoice backend_choice;
 
-int choose_window_backend() {
-    if (batch_mode) {
-        platform::HeadlessOptions batch;
-        batch.virtual_clock = false;
-        batch.spawn_processes = true;
-        platform::use_headless_backend(batch);
-        return 1;
-    }
+namespace {
+
+int report_no_window() {
 #if KIRNEX_HAVE_QT_BACKEND
-    if (platform::use_qt_backend(backend_choice.argc, backend_choice.argv)) return 1;
     std::fprintf(stderr, "%s\n",
                  ui_text("kirnex needs a display (X11 or Wayland) to open its window; "
                          "a batch option of the command line runs without one.",
@@ -36,8 +29,31 @@ int choose_window_backend() {
     return 0;
 }
 
-void end_window_backend() {
+}  // namespace
+
+int choose_window_backend() {
+    if (batch_mode) {
+        platform::HeadlessOptions batch;
+        batch.virtual_clock = false;
+        batch.spawn_processes = true;
+        platform::use_headless_backend(batch);
+        return 1;
+    }
 #if KIRNEX_HAVE_QT_BACKEND
-    if (platform::shell_backend.native) platform::end_qt_backend();
+    const int started = platform::start_window_module(platform::program_folder(),
+                                                      backend_choice.argc, backend_choice.argv);
+    if (started == platform::WINDOW_STARTED) return 1;
+    if (started == platform::WINDOW_MODULE_MISSING) {
+        std::fprintf(stderr, "%s %s\n",
+                     ui_text("kirnex cannot load its window module:",
+                             "kirnex のウィンドウモジュールを読み込めません:"),
+                     platform::window_module.error.c_str());
+        return 0;
+    }
 #endif
+    return report_no_window();
+}
+
+void end_window_backend() {
+    if (platform::shell_backend.native) platform::end_window_module();
 }

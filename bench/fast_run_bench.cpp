@@ -2,9 +2,9 @@
 // example set-up (examples/mill.ttl, examples/hanuc.ctl) in batch mode: a raster finishing
 // program (200 zig-zag lines of 0.5 mm G01 steps along X over a wavy surface around Z-8,
 // BALL R5), where every step changes height, and a roughing program of long level lines
-// (FLAT D10), at PITCH(WORK) = PITCH(MOVE) = 0.25 mm on a 100 x 100 mm block. Each
-// iteration runs both on a fresh block; the counters give the seconds of each run and the
-// ratio normal / fast.
+// (FLAT D10), at PITCH(WORK) = PITCH(MOVE) = 0.25 and 0.1 mm on a 100 x 100 mm block; and
+// the NC programs of examples/ at 0.25 mm. Each iteration runs both on a fresh block; the
+// counters give the seconds of each run and the ratio normal / fast.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr double PITCH = 0.25;   // mm, work and move pitch
 constexpr double BLOCK = 100.0;  // mm
 
 std::string program_folder() {
@@ -88,13 +87,13 @@ void load_example_set_up() {
 }
 
 // A fresh uncut block and the program selected, the tool at the origin.
-void prepare(const std::string& path) {
+void prepare(const std::string& path, double pitch) {
     reset_height_grid();
     block_box.min_corner = Vec3{0.0, 0.0, 0.0};  // the example's G54 puts Z0 on its top
     block_box.max_corner = Vec3{BLOCK, BLOCK, 30.0};
-    grid_config.work_pitch = PITCH;
-    grid_config.move_pitch = PITCH;
-    height_grid.pitch = PITCH;
+    grid_config.work_pitch = pitch;
+    grid_config.move_pitch = pitch;
+    height_grid.pitch = pitch;
     lay_out_block_grid();
     alloc_height_grid(1);
     height_grid.allocated = 1;
@@ -107,8 +106,8 @@ void prepare(const std::string& path) {
     build_subprogram_index();
 }
 
-double timed_run(const std::string& path, int command) {
-    prepare(path);
+double timed_run(const std::string& path, double pitch, int command) {
+    prepare(path, pitch);
     const auto start = std::chrono::steady_clock::now();
     if (command == FAST_COMMAND_RESULT) {
         run_fast_machining(0, command);
@@ -119,12 +118,12 @@ double timed_run(const std::string& path, int command) {
     return took.count();
 }
 
-void run_both(benchmark::State& state, const std::string& path) {
+void run_both(benchmark::State& state, const std::string& path, double pitch) {
     load_example_set_up();
     double normal = 0.0, fast = 0.0;
     for (auto _ : state) {
-        const double n = timed_run(path, RUN_COMMAND_RESULT);
-        const double f = timed_run(path, FAST_COMMAND_RESULT);
+        const double n = timed_run(path, pitch, RUN_COMMAND_RESULT);
+        const double f = timed_run(path, pitch, FAST_COMMAND_RESULT);
         normal += n;
         fast += f;
         state.SetIterationTime(n + f);
@@ -136,15 +135,46 @@ void run_both(benchmark::State& state, const std::string& path) {
     state.counters["outcome"] = machining_run.outcome_reason;
 }
 
+// range(0): the pitch in 1/100 mm.
+double pitch_of(const benchmark::State& state) {
+    return static_cast<double>(state.range(0)) / 100.0;
+}
+
 void BM_RasterFinishing(benchmark::State& state) {
-    run_both(state, write_program("raster.nc", raster_program()));
+    run_both(state, write_program("raster.nc", raster_program()), pitch_of(state));
 }
 
 void BM_LevelRoughing(benchmark::State& state) {
-    run_both(state, write_program("roughing.nc", roughing_program()));
+    run_both(state, write_program("roughing.nc", roughing_program()), pitch_of(state));
+}
+
+// range(1): the example program (sub-programs are found beside it in examples/).
+const char* const EXAMPLE_PROGRAMS[] = {"pocket.nc", "drilling.nc", "subprogram.nc"};
+
+void BM_ExampleProgram(benchmark::State& state) {
+    const char* name = EXAMPLE_PROGRAMS[state.range(1)];
+    state.SetLabel(name);
+    run_both(state, std::string(KIRNEX_EXAMPLES) + "/" + name, pitch_of(state));
 }
 
 }  // namespace
 
-BENCHMARK(BM_RasterFinishing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LevelRoughing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RasterFinishing)
+    ->Arg(25)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_LevelRoughing)
+    ->Arg(25)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ExampleProgram)
+    ->Args({25, 0})
+    ->Args({25, 1})
+    ->Args({25, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

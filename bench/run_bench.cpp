@@ -1,6 +1,6 @@
 // A whole machining run of a generated raster finishing program: 200 zig-zag lines of
 // 0.5 mm G01 steps along X over a 100 x 100 mm block, following a wavy surface around
-// Z-8, with a BALL D6, at work and move pitch 0.25 and 0.1, single-threaded and with the
+// Z-8, with a BALL D6, at work and move pitch 0.25, 0.1 and 0.05, single-threaded and with the
 // cutting pool. Each iteration cuts a fresh block in batch mode (nothing drawn) and runs
 // the program through run_machining from its fresh set-up to its end. Prints the stamps,
 // the run time, the peak resident memory of the process and a hash of the finished grid
@@ -188,6 +188,7 @@ BENCHMARK(BM_RasterRun)
     ->Args({10, 4})
     ->Args({10, 8})
     ->Args({5, 0})
+    ->Args({5, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,7 +1,9 @@
-// Worker threads of the cutting kernel and the hand-over of bands through state words.
+// Worker threads of the cutting kernel and the hand-over of a stamp's bands through the
+// pool's job, stamp and done words (see cut_worker_pool.h).
 #include "workpiece/cut_worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <system_error>
 
@@ -13,12 +15,14 @@ CutWorkerPool cut_worker_pool;
 
 namespace {
 
-// How a side waits for the other: a few busy polls (stamps follow each other within
-// microseconds during a run), then polls that yield the processor (so that a band whose
-// thread was preempted gets it back quickly when the machine is busy), then sleep on the
-// word until the other side notifies it.
-constexpr int SPIN_POLLS = 256;
-constexpr int YIELD_POLLS = 256;
+// Bands one stamp may use.
+constexpr int MAX_STAMP_BANDS = 0xffff;
+
+// How long an idle side polls before it sleeps on a word. During a run the next stamp
+// follows within a few microseconds, so a pooled thread that polls this long is awake for
+// it; after the run it sleeps and costs nothing.
+constexpr std::chrono::microseconds POLL_TIME{100};
+constexpr int POLLS_PER_CLOCK_READ = 64;
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -26,62 +30,109 @@ inline void cpu_relax() {
 #endif
 }
 
-// Polls until done(state) holds; returns false when the polls ran out.
+// Polls until done() holds or POLL_TIME has passed; returns whether it holds.
 template <class Done>
-bool poll_state(const std::atomic<int>& state, Done done) {
-    for (int k = 0; k < SPIN_POLLS; ++k) {
-        if (done(state.load(std::memory_order_acquire))) return true;
-        cpu_relax();
-    }
-    for (int k = 0; k < YIELD_POLLS; ++k) {
-        if (done(state.load(std::memory_order_acquire))) return true;
-        std::this_thread::yield();
-    }
-    return false;
-}
-
-// Waits until the word is RUN or EXIT and returns it.
-int wait_for_order(std::atomic<int>& state) {
-    const auto ordered = [](int s) { return s == STRIP_RUN || s == STRIP_EXIT; };
-    poll_state(state, ordered);
+bool poll_for(Done done) {
+    const auto until = std::chrono::steady_clock::now() + POLL_TIME;
     for (;;) {
-        const int s = state.load(std::memory_order_acquire);
-        if (ordered(s)) return s;
-        state.wait(s, std::memory_order_acquire);
+        for (int k = 0; k < POLLS_PER_CLOCK_READ; ++k) {
+            if (done()) return true;
+            cpu_relax();
+        }
+        if (std::chrono::steady_clock::now() >= until) return done();
     }
 }
 
-// Waits until a band that was given RUN has left that state.
-void wait_while_running(std::atomic<int>& state) {
-    if (poll_state(state, [](int s) { return s != STRIP_RUN; })) return;
-    while (state.load(std::memory_order_acquire) == STRIP_RUN)
-        state.wait(STRIP_RUN, std::memory_order_acquire);
+std::uint64_t stamp_word(std::uint64_t job, int count) {
+    return (job << 16) | static_cast<std::uint64_t>(count);
 }
 
-void cut_band(CutStrip* strip) {
-    begin_band_result(strip->result, stamp_params.required);
-    cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
+// Counts a finished band; the thread that finishes the last one wakes a sleeping caller.
+void finish_band(CutPoolWords& w, int count) {
+    const int done = w.bands_done.fetch_add(1, std::memory_order_seq_cst) + 1;
+    if (done == count && w.caller_sleeping.load(std::memory_order_seq_cst))
+        w.bands_done.notify_one();
 }
 
-// Waits for every pooled band given RUN and parks it.
-void collect_pooled_bands(int pooled) {
+// Claims and cuts the bands of the current stamp that nobody has taken, starting with band
+// `first` (modulo the band count).
+void cut_claimed_bands(CutPoolWords& w, int first) {
     CutStrip* strips = thread_work_arrays.cut_strips.get();
-    for (int k = 0; k < pooled; ++k) {
-        wait_while_running(strips[k].state);
-        strips[k].state.store(STRIP_PARKED, std::memory_order_relaxed);
+    const std::uint64_t s = w.stamp.load(std::memory_order_acquire);
+    const std::uint64_t job = s >> 16;
+    const auto count = static_cast<int>(s & 0xffffu);
+    for (int n = 0; n < count; ++n) {
+        CutStrip& strip = strips[(first + n) % count];
+        std::uint64_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
+        if (claimed >= job) continue;
+        if (!strip.claimed_job.compare_exchange_strong(claimed, job, std::memory_order_acq_rel,
+                                                       std::memory_order_relaxed)) {
+            continue;
+        }
+        cut_strip_worker(&strip);
+        finish_band(w, count);
     }
+}
+
+// Waits until the job word differs from `seen` and returns it.
+std::uint32_t wait_for_job(CutPoolWords& w, std::uint32_t seen) {
+    if (poll_for([&] { return w.job.load(std::memory_order_acquire) != seen; }))
+        return w.job.load(std::memory_order_acquire);
+    w.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    std::uint32_t job;
+    while ((job = w.job.load(std::memory_order_seq_cst)) == seen)
+        w.job.wait(seen, std::memory_order_seq_cst);
+    w.sleepers.fetch_sub(1, std::memory_order_relaxed);
+    return job;
+}
+
+// Thread routine of pooled thread `number`: every published stamp until the exit order.
+void pooled_thread(CutPoolWords* w, int number, std::uint32_t seen) {
+    for (;;) {
+        seen = wait_for_job(*w, seen);
+        if (w->exiting.load(std::memory_order_acquire)) return;
+        cut_claimed_bands(*w, number);
+    }
+}
+
+// Waits until `count` bands of the current stamp are finished.
+void wait_for_bands(CutPoolWords& w, int count) {
+    if (poll_for([&] { return w.bands_done.load(std::memory_order_acquire) >= count; })) return;
+    w.caller_sleeping.store(1, std::memory_order_seq_cst);
+    int done;
+    while ((done = w.bands_done.load(std::memory_order_seq_cst)) < count)
+        w.bands_done.wait(done, std::memory_order_seq_cst);
+    w.caller_sleeping.store(0, std::memory_order_relaxed);
+}
+
+// Publishes bands 0..count-1 of the current stamp to the pooled threads.
+void publish_stamp(CutPoolWords& w, int count) {
+    const std::uint64_t job = ++w.last_job;
+    w.bands_done.store(0, std::memory_order_relaxed);
+    w.stamp.store(stamp_word(job, count), std::memory_order_release);
+    w.job.store(static_cast<std::uint32_t>(job), std::memory_order_seq_cst);
+    if (w.sleepers.load(std::memory_order_seq_cst) > 0) w.job.notify_all();
 }
 
 void end_threads(int started) {
-    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    CutPoolWords& w = cut_worker_pool.words;
+    w.exiting.store(1, std::memory_order_seq_cst);
+    w.job.fetch_add(1, std::memory_order_seq_cst);
+    w.job.notify_all();
     for (int k = 0; k < started; ++k) {
-        strips[k].state.store(STRIP_EXIT, std::memory_order_release);
-        strips[k].state.notify_one();
         std::thread& t = thread_work_arrays.threads[static_cast<std::size_t>(k)];
         if (t.joinable()) t.join();
-        strips[k].pooled = 0;
-        strips[k].state.store(STRIP_PARKED, std::memory_order_relaxed);
     }
+}
+
+void reset_words(CutPoolWords& w) {
+    w.job.store(0, std::memory_order_relaxed);
+    w.exiting.store(0, std::memory_order_relaxed);
+    w.stamp.store(0, std::memory_order_relaxed);
+    w.last_job = 0;
+    w.bands_done.store(0, std::memory_order_relaxed);
+    w.caller_sleeping.store(0, std::memory_order_relaxed);
+    w.sleepers.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -98,8 +149,8 @@ void reset_cut_worker_pool() {
     p.min_band_nodes = MIN_BAND_NODES;
     p.last_band_count = 0;
     p.single_strip.pooled = 0;
-    p.single_strip.state.store(STRIP_PARKED, std::memory_order_relaxed);
     p.band_list.clear();
+    reset_words(p.words);
 }
 
 int alloc_thread_work_arrays(int band_count, int offset_thread_count) {
@@ -149,24 +200,24 @@ int start_cut_workers(int band_count) {
         if (!alloc_thread_work_arrays(band_count, a.offset_thread_count)) return 0;
     }
     CutStrip* strips = a.cut_strips.get();
-    const int pooled = band_count - 1;
     for (int k = 0; k < band_count; ++k) {
         strips[k].index = k;
-        strips[k].pooled = k < pooled ? 1 : 0;
-        strips[k].state.store(k < pooled ? STRIP_RUN : STRIP_PARKED, std::memory_order_relaxed);
+        strips[k].pooled = 1;
+        strips[k].claimed_job.store(0, std::memory_order_relaxed);
     }
+    reset_words(p.words);
+    const int pooled = band_count - 1;
     int started = 0;
     try {
         for (; started < pooled; ++started) {
             a.threads[static_cast<std::size_t>(started)] =
-                std::thread(cut_strip_worker, &strips[started]);
+                std::thread(pooled_thread, &p.words, started, std::uint32_t{0});
         }
     } catch (const std::system_error&) {
-        collect_pooled_bands(started);
         end_threads(started);
+        reset_words(p.words);
         return 0;
     }
-    collect_pooled_bands(pooled);
     p.band_count = band_count;
     p.pooled_count = pooled;
     p.running = 1;
@@ -177,21 +228,15 @@ void stop_cut_workers() {
     CutWorkerPool& p = cut_worker_pool;
     if (!p.running) return;
     end_threads(p.pooled_count);
+    reset_words(p.words);
     p.running = 0;
     p.pooled_count = 0;
 }
 
 int cut_strip_worker(CutStrip* strip) {
-    if (!strip->pooled) {
-        cut_band(strip);
-        return 0;
-    }
-    for (;;) {
-        strip->state.store(STRIP_DONE, std::memory_order_release);
-        strip->state.notify_one();
-        if (wait_for_order(strip->state) == STRIP_EXIT) return 0;
-        cut_band(strip);
-    }
+    begin_band_result(strip->result, stamp_params.required);
+    cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
+    return 0;
 }
 
 int stamp_band_count(long long nodes, int band_count, int min_band_nodes) {
@@ -221,33 +266,26 @@ const BandResult* const* cut_on_calling_thread(int first_row, int last_row, int&
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count) {
     CutWorkerPool& p = cut_worker_pool;
     p.band_list.clear();
-    if (!p.running || p.band_count < 1 || stamp_params.fast_run)
+    if (!p.running || p.band_count < 2 || stamp_params.fast_run)
         return cut_on_calling_thread(first_row, last_row, count);
     const long long rows = std::max(last_row - first_row + 1, 0);
-    const long long columns =
-        std::max(stamp_params.last_column - stamp_params.first_column + 1, 0);
-    const int bands = stamp_band_count(rows * columns, p.band_count, p.min_band_nodes);
+    const long long columns = std::max(stamp_params.last_column - stamp_params.first_column + 1, 0);
+    const int bands =
+        std::min(stamp_band_count(rows * columns, p.band_count, p.min_band_nodes), MAX_STAMP_BANDS);
     if (bands == 1) return cut_on_calling_thread(first_row, last_row, count);
-    // Bands 0 .. bands-2 go to the first pooled threads, the last one to the calling
-    // thread's strip; the pooled threads beyond them stay parked.
     CutStrip* strips = thread_work_arrays.cut_strips.get();
-    CutStrip* own = &strips[p.band_count - 1];
     const long long span = last_row - first_row;
     int next = first_row;
     for (int k = 0; k < bands; ++k) {
-        CutStrip& s = k < bands - 1 ? strips[k] : *own;
-        s.first_row = next;
-        s.last_row = first_row + static_cast<int>(span * (k + 1) / bands);
-        next = s.last_row + 1;
+        strips[k].first_row = next;
+        strips[k].last_row = first_row + static_cast<int>(span * (k + 1) / bands);
+        next = strips[k].last_row + 1;
     }
-    for (int k = 0; k < bands - 1; ++k) {
-        strips[k].state.store(STRIP_RUN, std::memory_order_release);
-        strips[k].state.notify_one();
-    }
-    cut_strip_worker(own);
-    collect_pooled_bands(bands - 1);
-    for (int k = 0; k < bands - 1; ++k) p.band_list.push_back(&strips[k].result);
-    p.band_list.push_back(&own->result);
+    CutPoolWords& w = p.words;
+    publish_stamp(w, bands);
+    cut_claimed_bands(w, bands - 1);
+    wait_for_bands(w, bands);
+    for (int k = 0; k < bands; ++k) p.band_list.push_back(&strips[k].result);
     p.last_band_count = bands;
     count = bands;
     return p.band_list.data();

@@ -1,44 +1,42 @@
-// The cutting worker pool: threads parked on their band's state word between stamps.
-// Each stamp splits its rows into bands; the pooled threads cut bands 0 .. B-2, the
-// calling thread cuts the last band and then waits until every pooled band is done.
-// State words: 0 parked, 1 run, 2 done, -1 exit. The caller writes 1 and -1, the worker
-// writes 2, the caller turns 2 into 0; both sides spin briefly and then sleep on the word
-// (std::atomic wait/notify). Everything a band reads is written before its word becomes 1,
-// everything it writes is read after its word became 2, so no data is shared unordered.
+// The cutting worker pool. A stamp's footprint rows are split into bands; the pooled
+// threads and the calling thread each claim bands until none is left, then the caller waits
+// for the bands still being cut. Each thread first tries the band of its own number (the
+// caller the last one), so that from stamp to stamp a band's rows stay in the cache of the
+// thread that cut them, and then takes whatever band nobody took. So a thread that is asleep
+// or preempted on a busy machine never holds the stamp up: the caller cuts the bands nobody
+// took, and a stamp over the pool costs at most the hand-over more than one without.
+// Idle threads spin briefly after a stamp (the next one follows within microseconds during a
+// run) and then sleep on the job word (std::atomic wait/notify); nothing yields in a loop.
 // Only a normal run starts the pool; a stamp of a fast run, or any stamp while the pool is
 // not started, is cut on the calling thread as one band. A small footprint is split into
 // fewer bands (down to one, on the calling thread) so that each band gets at least
-// min_band_nodes nodes: waking a thread costs more than cutting a few rows. The bands'
-// results merge in row order, so the outcome does not depend on how many bands cut.
+// min_band_nodes nodes. The bands' results merge in row order, so the outcome depends
+// neither on the band count nor on which thread cut which band.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "workpiece/stamp_result.h"
 
-constexpr int STRIP_PARKED = 0;
-constexpr int STRIP_RUN = 1;
-constexpr int STRIP_DONE = 2;
-constexpr int STRIP_EXIT = -1;
-
 // Footprint nodes (rows x columns) one band must get before a stamp is split over the
-// pool. From bench/run_bench: a BALL D6 at pitch 0.25 (625 nodes) cuts no faster over 4
-// bands (156 nodes each) and slower over 8, while at pitch 0.1 (3721 nodes) 8 bands of
-// 465 nodes still beat 4 bands clearly. Below this a band costs about as much to hand
-// over as to cut.
+// pool: below this a band costs about as much to hand over as to cut (bench/run_bench).
 constexpr int MIN_BAND_NODES = 400;
 
 struct CutStrip {
-    int index = 0;       // band number
-    int first_row = 0;   // rows of the band; empty when last_row < first_row
+    int index = 0;      // band number
+    int first_row = 0;  // rows of the band; empty when last_row < first_row
     int last_row = -1;
-    std::atomic<int> state{STRIP_PARKED};  // STRIP_*
-    int pooled = 0;      // 1 when a pooled thread owns the band
-    // What the band found in the last stamp; on its own cache lines, so that the worker
-    // writing it does not slow down the caller polling the state word.
+    int pooled = 0;  // 1 when the band belongs to a stamp split over the pool
+    // Job number of the stamp that last claimed the band (0: none yet). A thread claims it
+    // for stamp J by turning a smaller number into J, so a thread still holding an older
+    // stamp never takes a band of a newer one. Numbers only grow (48 bits never wrap).
+    std::atomic<std::uint64_t> claimed_job{0};
+    // What the band found in the last stamp; on its own cache lines, so that the thread
+    // writing it does not slow down the others claiming bands.
     alignas(64) BandResult result;
 };
 
@@ -52,16 +50,32 @@ struct ThreadWorkArrays {
     int offset_thread_count = 0;
 };
 
+// The words through which the caller hands a stamp's bands to the pooled threads.
+struct CutPoolWords {
+    // Low 32 bits of the job number of the last published stamp; the pooled threads sleep
+    // on it until it changes.
+    alignas(64) std::atomic<std::uint32_t> job{0};
+    std::atomic<int> exiting{0};  // 1 orders the pooled threads to end
+    // Job number (high 48 bits) and band count (low 16 bits) of the current stamp, read in
+    // one load so that a thread never pairs one stamp's number with another's count.
+    alignas(64) std::atomic<std::uint64_t> stamp{0};
+    std::uint64_t last_job = 0;                  // the caller's count of published stamps
+    alignas(64) std::atomic<int> bands_done{0};  // bands of the current stamp finished
+    std::atomic<int> caller_sleeping{0};         // the caller sleeps on bands_done
+    alignas(64) std::atomic<int> sleepers{0};    // pooled threads sleeping on job
+};
+
 struct CutWorkerPool {
     int processor_count = 1;
-    int band_count = 0;    // 0: no pool; else the bands of a pooled stamp
-    int pooled_count = 0;  // band_count - 1 threads
-    int running = 0;       // 1 between start_cut_workers and stop_cut_workers
-    int ideal_processor = -1;  // processor the command line asked for (recorded only)
+    int band_count = 0;                   // 0: no pool; else the most bands of a pooled stamp
+    int pooled_count = 0;                 // band_count - 1 threads
+    int running = 0;                      // 1 between start_cut_workers and stop_cut_workers
+    int ideal_processor = -1;             // processor the command line asked for (recorded only)
     int min_band_nodes = MIN_BAND_NODES;  // nodes per band at least; 0 always uses every band
-    int last_band_count = 0;   // bands that cut the last stamp (1: the calling thread alone)
-    CutStrip single_strip;     // the one band of a stamp without the pool
+    int last_band_count = 0;  // bands that cut the last stamp (1: the calling thread alone)
+    CutStrip single_strip;    // the one band of a stamp without the pool
     std::vector<const BandResult*> band_list;  // results of the last stamp, in row order
+    CutPoolWords words;
 };
 
 extern ThreadWorkArrays thread_work_arrays;
@@ -77,14 +91,13 @@ int alloc_thread_work_arrays(int band_count, int offset_thread_count);
 void free_thread_work_arrays();
 
 // Starts band_count - 1 pooled threads (band_count from the threadnc setting; 0 means no
-// pool) and waits until each has parked. Returns 1, or 0 when a thread could not be
-// started (the pool is then not running).
+// pool). Returns 1, or 0 when a thread could not be started (the pool is then not running).
 int start_cut_workers(int band_count);
 
 // Ends every pooled thread and waits for it.
 void stop_cut_workers();
 
-// Thread routine of a pooled band, or a direct call for the caller's band. Returns 0.
+// Cuts the rows of one band of the current stamp into the band's result. Returns 0.
 int cut_strip_worker(CutStrip* strip);
 
 // The number of bands a stamp of `nodes` footprint nodes is split into over a pool of

@@ -105,3 +105,8 @@ float tool_z_at_distance(double tip_z, double corner_z, double rho, double rho_s
 float tool_z_at_distance_sq(double tip_z, double corner_z, double rho_sq) {
     return static_cast<float>(profile_z(tip_z, corner_z, std::sqrt(rho_sq), rho_sq));
 }
+
+bool cutting_part_is_ball(const CutterGeometry& g) {
+    return g.bottom_slope == 0.0 && g.lower_tangent_radius_sq == 0.0 &&
+           g.corner_centre_radius == 0.0 && g.upper_tangent_radius_sq >= g.cutting_radius_sq;
+}

@@ -14,3 +14,10 @@ float tool_z_at_distance(double tip_z, double corner_z, double rho, double rho_s
 
 // The same profile from rho^2 alone; rho is taken as sqrt(rho_sq) where it is needed.
 float tool_z_at_distance_sq(double tip_z, double corner_z, double rho_sq);
+
+struct CutterGeometry;
+
+// True when the cutting part is one sphere of the corner radius centred on the axis (no
+// bottom slope or flat, no corner offset, the corner reaching the cutting radius): its
+// surface is then corner centre Z - sqrt(corner radius² - rho²) across the cutting radius.
+bool cutting_part_is_ball(const CutterGeometry& g);

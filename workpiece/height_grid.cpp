@@ -164,7 +164,7 @@ bool make_buffer(T*& p, std::size_t count) {
 }
 
 // Allocates every missing buffer in the fixed order: point buffer, node coordinates, the
-// cell group, row scratch and u sides, v sides.
+// cell group (without the projected nodes in batch mode), row scratch and u sides, v sides.
 bool make_missing_buffers() {
     HeightGrid& g = height_grid;
     const std::size_t c = cell_count();
@@ -172,7 +172,8 @@ bool make_missing_buffers() {
     const bool shared = grid_config.share_mode != 0;
     if (!make_buffer(g.points, std::max<std::size_t>(POINT_BUFFER_MIN, side) + 3)) return false;
     if (!make_buffer(g.node_coordinates, side)) return false;
-    if (!make_buffer(g.projected_nodes, 2 * c)) return false;
+    // Only the window reads the projected nodes; a batch run never draws.
+    if (!batch_mode && !make_buffer(g.projected_nodes, 2 * c)) return false;
     if (!make_layer(g.heights_a, c, shared, "_TOP", g.map_heights)) return false;
     if (!make_layer(g.attributes_a, c, shared, "_TOPC", g.map_attributes)) return false;
     if (grid_config.backup_enabled) {

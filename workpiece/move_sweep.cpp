@@ -9,6 +9,7 @@
 #include "platform/switches.h"
 #include "workpiece/check_modes.h"
 #include "workpiece/current_tool.h"
+#include "workpiece/cutter_profile.h"
 #include "workpiece/display_hooks.h"
 #include "workpiece/engagement_stats.h"
 #include "workpiece/geometry.h"
@@ -115,6 +116,7 @@ void fill_frame(SweepFrame& f, const SweepMove& m, SweepKind kind) {
     f.shank_sq = g.shank_radius_sq;
     f.holder_sq = g.holder_radius_sq;
     f.top_z = height_grid.top_z;
+    f.ball_form = cutting_part_is_ball(g) ? 1 : 0;
     const bool line = kind == SweepKind::level_line || kind == SweepKind::ball_line;
     f.rapid_marks = (line && check_modes.rapid_check > 0 &&
                      (m.type == STAMP_MOVE_RAPID || m.feed >= c.rapid_feedrate))

@@ -29,6 +29,7 @@ struct SweepFrame {
     double r_sweep = 0.0, r_sweep_sq = 0.0;  // mm, mm², swept radius Rs (>= R)
     double shank_sq = 0.0, holder_sq = 0.0;  // mm², shank and holder radius squared
     double top_z = 0.0;                      // mm, the block's top
+    int ball_form = 0;  // the cutting part is one sphere about the corner centre (closed form)
 
     int rapid_marks = 0;   // mark every lowered node: a rapid line cutting with the rapid check
     int outer_checks = 0;  // nodes beyond R are handled as shank / holder contacts
@@ -46,7 +47,9 @@ struct SweepFrame {
     int holder_contact = 0;
     int colouring_some = 0;  // a contact painted nodes: attribute_colouring := 2
     int measured_point_cut = 0;
-    std::vector<std::int32_t> marks;  // nodes whose 3 x 3 neighbourhood is painted at the end
+    std::vector<std::int32_t> marks;        // nodes whose 3 x 3 neighbourhood is painted at the end
+    std::vector<std::uint8_t> row_marks;    // scratch: 1 for each column of a row to evaluate
+    std::vector<std::int32_t> row_columns;  // scratch: those columns
 };
 
 // Lowers node (i, j), index k, to z (mm) with everything a sweep's cut involves: watched

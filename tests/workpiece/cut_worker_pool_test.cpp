@@ -1,14 +1,17 @@
 // The cutting worker pool: its life cycle, the split of a stamp's rows into bands, the
 // smaller split of a small footprint, and the property that a pooled run leaves
 // byte-identical layers and identical results to a single-threaded one, whatever the band
-// count and however many of the bands a stamp uses. Built with KIRNEX_TSAN this test also
-// shows the hand-over free of data races.
+// count, however many of the bands a stamp uses and whether the pooled threads were awake
+// or asleep when the stamp came. Built with KIRNEX_TSAN this test also shows the hand-over
+// free of data races.
 #include "workpiece/cut_worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "stamp_fixture.h"
@@ -54,7 +57,9 @@ protected:
         std::vector<int> band_counts;  // bands that cut each stamp
     };
 
-    static void record(Outcome& out) {
+    // With idle, the pooled threads have gone to sleep before each stamp is handed over.
+    static void record(Outcome& out, bool idle) {
+        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         StampRecord r;
         r.result = stamp_result;
         r.engagement = engagement_stats;
@@ -67,7 +72,9 @@ protected:
 
     // A wavy surface, then plunges and straight moves of a ball and a flat tool with a
     // shank, contacts, volume and moment sums, the clearance test and a watched node.
-    static Outcome run_scenario(int band_count, int arbor_check, int min_band_nodes = 0) {
+    // first_job: the number of stamps the pool is taken to have handed over already.
+    static Outcome run_scenario(int band_count, int arbor_check, int min_band_nodes = 0,
+                                bool idle = false, std::uint64_t first_job = 0) {
         reset_kernel_state();
         cut_worker_pool.min_band_nodes = min_band_nodes;
         make_block(60.0, 60.0, 20.0, 0.25);
@@ -87,6 +94,7 @@ protected:
         watched_cell.index = 100 * height_grid.nx + 130;
         EXPECT_EQ(start_cut_workers(band_count), 1);
         cut_worker_pool.min_band_nodes = min_band_nodes;
+        cut_worker_pool.words.last_job = first_job;
         Outcome out;
         ball_tool(10.0, 2);
         add_length2_shank(6.0, 3.0, 7.0);
@@ -94,23 +102,23 @@ protected:
         cutter_geometry.cutting_radius_with_clearance = 5.4;
         for (int k = 0; k < 6; ++k) {
             plunge(20.0 + 3.1 * k, 25.0 + 1.7 * k, 12.0 - 0.4 * k);
-            record(out);
+            record(out, idle);
         }
         flat_tool(10.0, 3);
         add_length2_shank(8.0, 2.0, 8.0);
         stamp_context.move_type = STAMP_MOVE_LINEAR;
         for (int k = 1; k <= 30; ++k) {  // along +u, then along -v, then oblique
             stamp(15.0 + 0.25 * k, 30.0, 11.0, 15.0 + 0.25 * (k - 1), 30.0, 0.25, 0.0, 0.0, 1, k);
-            record(out);
+            record(out, idle);
         }
         for (int k = 1; k <= 30; ++k) {
             stamp(22.5, 30.0 - 0.25 * k, 10.5, 22.5, 30.0 - 0.25 * (k - 1), 0.0, -0.25, 0.0, 2, k);
-            record(out);
+            record(out, idle);
         }
         for (int k = 1; k <= 20; ++k) {
             stamp(22.5 + 0.3 * k, 22.5 + 0.2 * k, 10.0, 22.5 + 0.3 * (k - 1), 22.5 + 0.2 * (k - 1),
                   0.3, 0.2, 0.0, 1, k);
-            record(out);
+            record(out, idle);
         }
         stop_cut_workers();
         const int cells = height_grid.cells;
@@ -156,7 +164,7 @@ TEST_F(CutWorkerPoolTest, PooledStampsEqualSingleThreadedOnes) {
         // bands (leaving the other threads parked) and cuts the swept strips of the
         // straight moves on the calling thread alone (1500).
         for (const int min_nodes : {0, 1500}) {
-            for (const int bands : {2, 3, 4, 8}) {
+            for (const int bands : {1, 2, 3, 4, 8, 15}) {
                 SCOPED_TRACE(testing::Message() << "bands " << bands << " arbor_check "
                                                 << arbor_check << " min nodes " << min_nodes);
                 const Outcome pooled = run_scenario(bands, arbor_check, min_nodes);
@@ -170,6 +178,22 @@ TEST_F(CutWorkerPoolTest, PooledStampsEqualSingleThreadedOnes) {
             }
         }
     }
+}
+
+TEST_F(CutWorkerPoolTest, StampsHandedToSleepingThreadsEqualSingleThreadedOnes) {
+    const Outcome single = run_scenario(0, 3);
+    const Outcome pooled = run_scenario(4, 3, 0, true);
+    expect_same(single, pooled);
+    const auto& n = pooled.band_counts;
+    EXPECT_EQ(std::count(n.begin(), n.end(), 4), static_cast<long>(n.size()));
+}
+
+TEST_F(CutWorkerPoolTest, BandsUnusedForBillionsOfStampsAreStillTaken) {
+    // Half the 32-bit range of stamps after the bands were last claimed: a claim number
+    // that wrapped around would look older than the band's and no thread would take it.
+    const Outcome single = run_scenario(0, 3);
+    expect_same(single, run_scenario(4, 3, 0, false, (std::uint64_t{1} << 31) + 5));
+    expect_same(single, run_scenario(4, 3, 0, false, (std::uint64_t{1} << 32) - 3));
 }
 
 TEST_F(CutWorkerPoolTest, FourBandsOverThreeRows) {
@@ -241,18 +265,15 @@ TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     plunge(20.0, 20.0, 9.0);
     ASSERT_EQ(cut_worker_pool.last_band_count, 5);
     ASSERT_EQ(cut_worker_pool.band_list.size(), 5u);
-    // Bands 0..3 on the first pooled threads, the last on the caller's strip (band 7);
-    // together they cover rows 60..100 once, in order. Threads 4..6 stayed parked.
+    // Bands 0..4 in the first five strips; together they cover rows 60..100 once, in order.
     const CutStrip* s = thread_work_arrays.cut_strips.get();
-    const CutStrip* used[5] = {&s[0], &s[1], &s[2], &s[3], &s[7]};
     int next = 60;
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(cut_worker_pool.band_list[static_cast<std::size_t>(k)], &used[k]->result) << k;
-        EXPECT_EQ(used[k]->first_row, next) << k;
-        next = used[k]->last_row + 1;
+        EXPECT_EQ(cut_worker_pool.band_list[static_cast<std::size_t>(k)], &s[k].result) << k;
+        EXPECT_EQ(s[k].first_row, next) << k;
+        next = s[k].last_row + 1;
     }
     EXPECT_EQ(next, 101);
-    for (int k = 4; k < 7; ++k) EXPECT_EQ(s[k].state.load(), STRIP_PARKED) << k;
     const int cut_over_five = count_heights(9.0f);
     EXPECT_GT(cut_over_five, 1200);  // the disc of radius 5 mm
     // A threshold above the footprint cuts it on the calling thread: the same nodes.

@@ -307,6 +307,29 @@ TEST_F(HeightGridTest, WideGridsGrowThePointBufferAndTheRowBuffers) {
     EXPECT_EQ(alloc_probe::disarm(), expected);
 }
 
+TEST_F(HeightGridTest, BatchRunsKeepNoProjectedNodeTable) {
+    // Only the window reads the projected nodes (2 x 2 bytes a node): a batch run's grid is
+    // the first allocation without them, and a window's grid has them.
+    batch_mode = 1;
+    set_counts(100, 100);
+    alloc_probe::arm();
+    ASSERT_EQ(alloc_height_grid(1), 1);
+    const std::vector<std::size_t> batch = alloc_probe::disarm();
+    EXPECT_EQ(height_grid.projected_nodes, nullptr);
+    EXPECT_NE(height_grid.heights_a, nullptr);
+    free_height_grid();
+    batch_mode = 0;
+    alloc_probe::arm();
+    ASSERT_EQ(alloc_height_grid(1), 1);
+    const std::vector<std::size_t> window = alloc_probe::disarm();
+    EXPECT_NE(height_grid.projected_nodes, nullptr);
+    // The one request more is the table's: 2 x 10000 values of 2 bytes.
+    const std::size_t table = 2 * 10000 * 2;
+    EXPECT_EQ(window.size(), batch.size() + 1);
+    EXPECT_EQ(std::count(window.begin(), window.end(), table),
+              std::count(batch.begin(), batch.end(), table) + 1);
+}
+
 TEST_F(HeightGridTest, LayersFollowTheDataLevelAtEveryAllocation) {
     set_grid_data_level(4);
     set_counts(10, 10);

@@ -469,6 +469,51 @@ TEST_F(MoveSweepTest, SweepIsTheEnvelopeAndBoundsTheSteppedStamps) {
     }
 }
 
+TEST_F(MoveSweepTest, BallLinesOverACutSurfaceLowerExactlyTheNodesAboveTheEnvelope) {
+    // Heights set just above and just below the envelope of the moving ball: the sweep must
+    // lower every node above it to it and leave every node below it untouched, so a node
+    // it passes over without evaluating is one it could not have cut.
+    const TestMove moves[] = {
+        {STAMP_MOVE_LINEAR, 17, {20.2, 20.9, 25.4}, {70.7, 60.1, 20.3}, {}},  // long ramp
+        {STAMP_MOVE_LINEAR, 17, {40.1, 50.3, 22.0}, {40.6, 50.3, 22.3}, {}},  // short step
+        {STAMP_MOVE_LINEAR, 17, {50.4, 60.2, 26.3}, {49.9, 57.7, 20.1}, {}},  // steep descent
+    };
+    for (const TestMove& m : moves) {
+        SetUp();
+        make_block(100.0, 100.0, 30.0, 1.0);
+        ball_tool(10.1);
+        const auto path = sample_path(m);
+        std::vector<double> env(static_cast<std::size_t>(height_grid.cells), INF);
+        int k = 0;
+        for (int j = 0; j < height_grid.ny; ++j) {
+            for (int i = 0; i < height_grid.nx; ++i, ++k) {
+                double tau = 0.0;
+                env[k] = envelope(m, path, i, j, tau);
+                if (env[k] == INF) continue;
+                // 0.02 to 0.09 mm above or below, alternating in a pattern across the grid
+                const double offset = 0.02 + 0.01 * ((i * 7 + j * 3) % 8);
+                height_at(i, j) =
+                    static_cast<float>(env[k] + ((i + 2 * j) % 3 == 0 ? -offset : offset));
+            }
+        }
+        const std::vector<float> before = heights();
+        ASSERT_EQ(sweep(m), SWEEP_DONE);
+        int lowered = 0, kept = 0;
+        for (k = 0; k < height_grid.cells; ++k) {
+            const float h = height_grid.heights[k];
+            if (env[k] < before[k]) {
+                ASSERT_NEAR(h, env[k], 2.0e-4) << "node " << k;
+                ++lowered;
+            } else {
+                ASSERT_EQ(h, before[k]) << "node " << k;
+                kept += env[k] != INF;
+            }
+        }
+        EXPECT_GT(lowered, 50);
+        EXPECT_GT(kept, 25);
+    }
+}
+
 TEST_F(MoveSweepTest, QuarterArcSweepsTheAnnulusAndTheEndDiscOnly) {
     make_block(100.0, 100.0, 30.0, 1.0);
     flat_tool(6.0);
