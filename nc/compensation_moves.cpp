@@ -10,14 +10,14 @@
 #include "nc/block_interpreter.h"
 #include "nc/compensation_state.h"
 #include "nc/corner_resolution.h"
+#include "nc/current_block.h"
 #include "nc/current_move.h"
 #include "nc/cutter_compensation.h"
+#include "nc/local_shift_rule.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/offset_geometry.h"
-#include "nc/reader_plugin.h"
 #include "nc/subprogram_stack.h"
-#include "workpiece/machine_position.h"
 
 namespace {
 
@@ -27,20 +27,6 @@ bool is_arc(int type) {
 
 void copy3(double* to, const double* from) {
     for (int a = 0; a < 3; ++a) to[a] = from[a];
-}
-
-// The G52 rule for a held move of a G52 block: the old work offset until the last move,
-// which is taken into the new system (its start first, shift returned for its points).
-void local_shift(bool last, double shift[3]) {
-    const WorkCoordinates& w = work_coordinates;
-    double* offset = machine_position.work_offset;
-    CurrentMove& mv = current_move;
-    for (int a = 0; a < 3; ++a) {
-        shift[a] = last ? w.offset_before_g52[a] - w.offset_after_g52[a] : 0.0;
-        mv.end[a] += shift[a];
-        mv.transformed_end[a] += shift[a];
-        offset[a] = last ? w.offset_after_g52[a] : w.offset_before_g52[a];
-    }
 }
 
 // A block without in-plane motion: its normal-axis change is kept for later.
@@ -123,22 +109,12 @@ void move_offset_end(MoveSnapshot& s, const double p[3]) {
 
 }  // namespace
 
-int current_block_line() {
-    return subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
-}
-
 int move_has_plane_motion() {
     const CurrentMove& mv = current_move;
     if (is_arc(mv.type)) return mv.length > 0.0 ? 1 : 0;
     if (mv.type != MOVE_RAPID && mv.type != MOVE_LINEAR) return 0;
     const int i0 = nc_modal_state.plane_axes[0], i1 = nc_modal_state.plane_axes[1];
     return (mv.start[i0] != mv.end[i0] || mv.start[i1] != mv.end[i1]) ? 1 : 0;
-}
-
-int is_end_code_block(const std::string& b) {
-    const char code = controller_definition.start_code;
-    if (code == ' ' || reader_registers.active || b.empty()) return 0;
-    return (b[0] == code || (b[0] == ' ' && b.size() > 1 && b[1] == code)) ? 1 : 0;
 }
 
 void save_move_snapshot(MoveSnapshot& s, int line, int queue_line) {
@@ -186,7 +162,7 @@ void restore_next_move() {
 void hand_out_snapshot(const MoveSnapshot& s, bool offset_path, int shift_mode) {
     CurrentMove& mv = current_move;
     double shift[3] = {};
-    if (shift_mode != COMP_SHIFT_NONE) local_shift(shift_mode == COMP_SHIFT_LAST, shift);
+    if (shift_mode != COMP_SHIFT_NONE) apply_local_shift_rule(shift_mode == COMP_SHIFT_LAST, shift);
     mv.type = s.type;
     mv.motion = 1;
     mv.compensated = offset_path ? 1 : 0;
@@ -283,7 +259,7 @@ int hand_out_deferred(bool compensated, int& queue_line) {
     const DeferredMove d = c.deferred[static_cast<std::size_t>(c.deferred_index++)];
     CurrentMove& mv = current_move;
     double shift[3] = {};
-    if (nc_modal_state.local_shift_block) local_shift(c.deferred_index == c.deferred_count, shift);
+    apply_local_shift_rule(c.deferred_index == c.deferred_count, shift);
     copy3(mv.start, mv.end);
     const int n = nc_modal_state.plane_axes[2];
     mv.end[n] = d.value + shift[n];

@@ -4,8 +4,6 @@
 // one is known. Each hand-out starts where the move handed out before it ended.
 #pragma once
 
-#include <string>
-
 struct MoveSnapshot;
 
 // What a block read while a move is held turned out to be.
@@ -22,17 +20,9 @@ constexpr int COMP_SHIFT_NONE = 0;  // not a move of a G52 block
 constexpr int COMP_SHIFT_OLD = 1;   // cut in the work offset before the G52 block
 constexpr int COMP_SHIFT_LAST = 2;  // the last move of the block: taken into the new system
 
-// NC line of the block about to be interpreted: main_line at depth 0, else the line
-// counter of the sub-program level.
-int current_block_line();
-
 // 1 when the CurrentMove moves in the working plane: a line or rapid move whose in-plane
 // coordinates change, or an arc of non-zero length.
 int move_has_plane_motion();
-
-// 1 when block is the controller's start/end code (its EOR character first, or second
-// after one blank); never with a blank EOR or a reader plug-in.
-int is_end_code_block(const std::string& block);
 
 // Takes the CurrentMove and compensation_state.offset into snapshot s with its line tags.
 void save_move_snapshot(MoveSnapshot& s, int line, int queue_line);

@@ -12,13 +12,14 @@
 #include "nc/canned_cycle.h"
 #include "nc/compensation_state.h"
 #include "nc/coordinate_transform.h"
+#include "nc/current_block.h"
 #include "nc/current_move.h"
 #include "nc/cutter_compensation.h"
+#include "nc/local_shift_rule.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/program_statistics.h"
 #include "nc/rapid_path.h"
-#include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_stack.h"
 #include "workpiece/height_grid.h"
@@ -39,11 +40,6 @@ int tool_axis() {
     return (w < 0 || w > 2) ? 2 : w;
 }
 
-void set_move_line() {
-    nc_source.move_line =
-        subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
-}
-
 // Step 2: a fresh call clears the per-call registers.
 void begin_call() {
     canned_cycle_buffer.repeat_count = 1;
@@ -51,26 +47,6 @@ void begin_call() {
     move().angle = 0.0;
     move().length = 0.0;
     clear_block_registers();
-}
-
-// The G52 rule for a queued move: the old offset until the last move, which is taken
-// into the new system, its start (the previous end) first and its end by the caller with
-// the same shift (returned), so that the machine path stays continuous.
-void apply_local_shift_rule(bool last, double shift[3]) {
-    shift[0] = shift[1] = shift[2] = 0.0;
-    if (!nc_modal_state.local_shift_block) return;
-    const WorkCoordinates& w = work_coordinates;
-    double* offset = machine_position.work_offset;
-    if (!last) {
-        for (int a = 0; a < 3; ++a) offset[a] = w.offset_before_g52[a];
-        return;
-    }
-    for (int a = 0; a < 3; ++a) {
-        shift[a] = w.offset_before_g52[a] - w.offset_after_g52[a];
-        move().end[a] += shift[a];
-        move().transformed_end[a] += shift[a];
-        offset[a] = w.offset_after_g52[a];
-    }
 }
 
 bool hand_out_rapid_step() {
@@ -135,7 +111,7 @@ void hand_out_cycle_point() {
         mv.feed = nc_modal_state.modal_feed;
         mv.compensated = 1;
     }
-    set_move_line();
+    nc_source.move_line = current_block_line();
     mv.type = c.flags[k];
     mv.motion = 1;
     double shift[3];
@@ -190,10 +166,7 @@ bool continue_reference_return() {
 // and ends the main program. Returns true when the block gives no move.
 bool start_or_end_code() {
     NcModalState& m = nc_modal_state;
-    char code = controller_definition.start_code;
-    const std::string& b = nc_source.block_text;
-    bool is_code = code != ' ' && !reader_registers.active && !b.empty() &&
-                   (b[0] == code || (b[0] == ' ' && b.size() > 1 && b[1] == code));
+    const bool is_code = is_end_code_block(nc_source.block_text) != 0;
     if (!m.started) {
         if (is_code) {
             m.started = 1;
@@ -291,7 +264,7 @@ void start_cycle_points() {
 // Step 12: a new block without the compensation running. The move line is the block's
 // own line, taken before a call or a return in the block changes the level.
 void interpret_new_block() {
-    set_move_line();
+    nc_source.move_line = current_block_line();
     interpret_block(nc_source.block_text.c_str());
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = move();
