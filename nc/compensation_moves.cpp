@@ -12,7 +12,6 @@
 #include "nc/corner_resolution.h"
 #include "nc/current_block.h"
 #include "nc/current_move.h"
-#include "nc/cutter_compensation.h"
 #include "nc/local_shift_rule.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
@@ -48,10 +47,6 @@ void defer_current_move(int line, int queue_line) {
     d.feed = mv.feed;
     c.deferred.push_back(d);
     c.deferred_count = static_cast<int>(c.deferred.size());
-}
-
-bool cancel_read(bool pre_read) {
-    return compensation_state.state == (pre_read ? 4 : 2);
 }
 
 // G41/G42 read after G40 withdraws the cancel; with PRE READ a G40 that met the held
@@ -115,6 +110,14 @@ int move_has_plane_motion() {
     if (mv.type != MOVE_RAPID && mv.type != MOVE_LINEAR) return 0;
     const int i0 = nc_modal_state.plane_axes[0], i1 = nc_modal_state.plane_axes[1];
     return (mv.start[i0] != mv.end[i0] || mv.start[i1] != mv.end[i1]) ? 1 : 0;
+}
+
+int cancel_was_read(bool pre_read) {
+    return compensation_state.state == (pre_read ? 4 : 2) ? 1 : 0;
+}
+
+void advance_move_snapshots() {
+    compensation_state.previous = compensation_state.next;
 }
 
 void save_move_snapshot(MoveSnapshot& s, int line, int queue_line) {
@@ -231,7 +234,8 @@ int read_held_block(bool restore, bool pre_read, int& line, int& queue_line) {
     if (m.local_shift_block) return COMP_READ_SHIFT;
     defer_current_move(line, queue_line);
     if (m.end_state != END_STATE_RUNNING) return COMP_READ_END;
-    if (cancel_read(pre_read) && controller_definition.only_g40_mode == 2) return COMP_READ_CANCEL;
+    if (cancel_was_read(pre_read) && controller_definition.only_g40_mode == 2)
+        return COMP_READ_CANCEL;
     return COMP_READ_DEFERRED;
 }
 
@@ -253,9 +257,9 @@ int finish_previous_move(int mode, int line, int queue_line) {
     return made;
 }
 
-int hand_out_deferred(bool compensated, int& queue_line) {
+int hand_out_deferred(bool pre_read, int& queue_line) {
     CompensationState& c = compensation_state;
-    if (!c.deferred_ready || c.deferred_index >= c.deferred_count) return 0;
+    if ((pre_read && !c.deferred_ready) || c.deferred_index >= c.deferred_count) return 0;
     const DeferredMove d = c.deferred[static_cast<std::size_t>(c.deferred_index++)];
     CurrentMove& mv = current_move;
     double shift[3] = {};
@@ -265,7 +269,7 @@ int hand_out_deferred(bool compensated, int& queue_line) {
     mv.end[n] = d.value + shift[n];
     mv.type = d.type;
     mv.motion = 1;
-    mv.compensated = compensated ? 1 : 0;
+    mv.compensated = pre_read ? 1 : 0;
     mv.feed = d.feed;
     mv.angle = mv.length = 0.0;
     mv.rise = mv.end[n] - mv.start[n];

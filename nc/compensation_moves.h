@@ -24,6 +24,12 @@ constexpr int COMP_SHIFT_LAST = 2;  // the last move of the block: taken into th
 // coordinates change, or an arc of non-zero length.
 int move_has_plane_motion();
 
+// 1 when the block just read cancelled the compensation (G40 read while running).
+int cancel_was_read(bool pre_read);
+
+// Moves the next move snapshot to the previous one.
+void advance_move_snapshots();
+
 // Takes the CurrentMove and compensation_state.offset into snapshot s with its line tags.
 void save_move_snapshot(MoveSnapshot& s, int line, int queue_line);
 
@@ -53,10 +59,11 @@ int read_held_block(bool restore, bool pre_read, int& line, int& queue_line);
 // out the previous move. Returns the number of corner segments made ready.
 int finish_previous_move(int mode, int line, int queue_line);
 
-// The next released deferred move (compensated with PRE READ): end on the normal axis,
-// its own feed and line; the G52 rule for the last one. Returns 0 when none is ready;
+// The next deferred move: end on the normal axis, its own feed and line; the G52 rule for
+// the last one. With PRE READ it is marked compensated and waits until released (without
+// it the held move before it is always out by then). Returns 0 when none is ready;
 // queue_line gets its block's main_line.
-int hand_out_deferred(bool compensated, int& queue_line);
+int hand_out_deferred(bool pre_read, int& queue_line);
 
 // The next ready corner segment becomes the CurrentMove (a corner arc about
 // corner_arc_centre). Returns 0 when none waits; queue_line gets its block's main_line.

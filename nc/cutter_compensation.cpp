@@ -38,8 +38,13 @@ int read_on_to_next_move(const double point[3]) {
 
 }  // namespace
 
-void advance_move_snapshots() {
-    compensation_state.previous = compensation_state.next;
+void compensation_cycle_block() {
+    advance_move_snapshots();
+}
+
+int compensation_deferred_move() {
+    int queue_line = 0;
+    return hand_out_deferred(false, queue_line);
 }
 
 int compensation_start_move() {

@@ -23,8 +23,12 @@ int compensation_start_move();
 // and comes back through compensation_start_move).
 int compensation_next_move();
 
-// Moves the next move snapshot to the previous one.
-void advance_move_snapshots();
+// A canned-cycle block was expanded: the move snapshots advance past it.
+void compensation_cycle_block();
+
+// Without PRE READ: the next normal-axis move held behind the move handed out before it
+// (not marked compensated) becomes the CurrentMove. Returns 0 when none waits.
+int compensation_deferred_move();
 
 // 1 while a move of the current block is still to be handed out (the run asks before it
 // reads and stop-tests the next block): in states 1 and 2, and with PRE READ while held

@@ -84,24 +84,6 @@ bool start_rapid_steps() {
     return hand_out_rapid_step();
 }
 
-bool hand_out_deferred_move() {
-    CompensationState& c = compensation_state;
-    if (c.deferred_index >= c.deferred_count) return false;
-    const DeferredMove& d = c.deferred[c.deferred_index++];
-    CurrentMove& mv = move();
-    mv.type = d.type;
-    mv.motion = 1;
-    mv.compensated = 0;
-    mv.feed = d.feed;
-    nc_source.move_line = d.line;
-    double shift[3];
-    apply_local_shift_rule(c.deferred_index == c.deferred_count, shift);
-    for (int a = 0; a < 3; ++a) mv.start[a] = mv.end[a];
-    int n = nc_modal_state.plane_axes[2];
-    mv.end[n] = d.value + shift[n];
-    return true;
-}
-
 void hand_out_cycle_point() {
     CannedCycleBuffer& c = canned_cycle_buffer;
     CurrentMove& mv = move();
@@ -254,7 +236,7 @@ void start_cycle_points() {
     if (controller_definition.dialect == DIALECT_HEIDENHAIN)
         canned_cycle_buffer.cycle_code = CYCLE_NONE;
     follow_hole_row(mv.end, end);
-    advance_move_snapshots();
+    compensation_cycle_block();
     if (!cycle_points_pending()) return;
     for (int a = 0; a < 3; ++a) mv.end[a] = mv.start[a];
     hand_out_cycle_point();
@@ -292,7 +274,7 @@ void interpret_new_block() {
 void next_move_without_pre_read() {
     NcModalState& m = nc_modal_state;
     begin_call();
-    if (hand_out_rapid_step() || hand_out_deferred_move()) return;
+    if (hand_out_rapid_step() || compensation_deferred_move()) return;
     if (cycle_points_pending()) return hand_out_cycle_point();
     move().compensated = 0;
     move().motion = 0;
