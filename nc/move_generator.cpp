@@ -2,7 +2,8 @@
 // moves, cycle points, the reference return) before a block is read; a generated move
 // starts where the previous one ended, except rapid sub-steps, which keep the start of
 // the whole rapid move. While the moves of a G52 block are handed out the old work offset
-// stays in force until the last one.
+// stays in force until the last one. The generator calls the cutter compensation, never
+// the other way round: with PRE READ the compensation is asked first in every call.
 #include "nc/move_generator.h"
 
 #include "definitions/controller_definition.h"
@@ -269,11 +270,9 @@ void interpret_new_block() {
     }
 }
 
-}  // namespace
-
-void next_move_without_pre_read() {
+// Steps 3 to 13 of a call: the queues, then the next block.
+void generate_move() {
     NcModalState& m = nc_modal_state;
-    begin_call();
     if (hand_out_rapid_step() || compensation_deferred_move()) return;
     if (cycle_points_pending()) return hand_out_cycle_point();
     move().compensated = 0;
@@ -291,11 +290,26 @@ void next_move_without_pre_read() {
     interpret_new_block();
 }
 
+// With PRE READ a G28, G29 or G30 block gives no reference-return moves: its points are
+// only recorded, and the block's first move stays where the tool stands.
+void drop_reference_return() {
+    NcModalState& m = nc_modal_state;
+    if (m.ref_phase != 1) return;
+    m.ref_phase = 0;
+    m.ref_kind = 0;
+    CurrentMove& mv = move();
+    for (int a = 0; a < 3; ++a) mv.end[a] = mv.start[a];
+    mv.motion = 0;
+}
+
+}  // namespace
+
 void next_move() {
-    if (controller_definition.pre_read) {
-        next_move_compensated();
-    } else {
-        next_move_without_pre_read();
+    begin_call();
+    const bool pre_read = controller_definition.pre_read != 0;
+    if (!pre_read || !compensation_pre_read_move()) {
+        generate_move();
+        if (pre_read) drop_reference_return();
     }
     // A G49 kept by G49MODE KEEP takes effect with the move of the block whose axis word
     // released it: that move is cut without the offset.
