@@ -4,6 +4,7 @@
 #include "nc/compensation_pre_read.h"
 
 #include "nc/compensation_moves.h"
+#include "nc/compensation_reading.h"
 #include "nc/compensation_state.h"
 #include "nc/compensation_steps.h"
 #include "nc/current_move.h"

@@ -5,6 +5,7 @@
 #include "nc/compensation_steps.h"
 
 #include "nc/compensation_moves.h"
+#include "nc/compensation_reading.h"
 #include "nc/compensation_state.h"
 #include "nc/current_move.h"
 #include "nc/modal_state.h"

@@ -32,10 +32,6 @@ CurrentMove& move() {
     return current_move;
 }
 
-bool is_arc(int type) {
-    return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
-}
-
 int tool_axis() {
     int w = grid_axis_map.axis[2];
     return (w < 0 || w > 2) ? 2 : w;
@@ -103,7 +99,7 @@ void hand_out_cycle_point() {
         mv.start[a] = mv.end[a];
         mv.end[a] = c.points[k][static_cast<std::size_t>(a)] + shift[a];
     }
-    if (is_arc(mv.type)) {
+    if (is_arc_move(mv.type)) {
         for (int a = 0; a < 3; ++a) mv.centre[a] = c.arc_centre[a] + shift[a];
         compute_arc_from_centre();
     }
@@ -320,7 +316,7 @@ void next_move() {
         m.g49_pending = 0;
     }
     CurrentMove& mv = current_move;
-    int fresh_arc = is_arc(mv.type) && mv.motion ? 1 : 0;
+    int fresh_arc = is_arc_move(mv.type) && mv.motion ? 1 : 0;
     mv.arc_flip_pending = fresh_arc;
     mv.arc_transform_pending = fresh_arc;
 }
