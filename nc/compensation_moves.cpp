@@ -1,97 +1,23 @@
-// Snapshots, hand-outs and the blocks read while the compensation holds a move. The move
-// generator hands the CurrentMove to the run after each call; every hand-out here leaves
-// one complete move in it, starting where the previous one ended.
+// Snapshots and hand-outs of the cutter compensation. The move generator hands the
+// CurrentMove to the run after each call; every hand-out here leaves one complete move in
+// it, starting where the previous one ended.
 #include "nc/compensation_moves.h"
 
 #include <cmath>
 
-#include "definitions/controller_definition.h"
 #include "nc/arc_geometry.h"
-#include "nc/block_interpreter.h"
 #include "nc/compensation_state.h"
 #include "nc/corner_resolution.h"
 #include "nc/current_move.h"
-#include "nc/cutter_compensation.h"
+#include "nc/local_shift_rule.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/offset_geometry.h"
-#include "nc/reader_plugin.h"
-#include "nc/subprogram_stack.h"
-#include "workpiece/machine_position.h"
 
 namespace {
 
-bool is_arc(int type) {
-    return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
-}
-
 void copy3(double* to, const double* from) {
     for (int a = 0; a < 3; ++a) to[a] = from[a];
-}
-
-// The G52 rule for a held move of a G52 block: the old work offset until the last move,
-// which is taken into the new system (its start first, shift returned for its points).
-void local_shift(bool last, double shift[3]) {
-    const WorkCoordinates& w = work_coordinates;
-    double* offset = machine_position.work_offset;
-    CurrentMove& mv = current_move;
-    for (int a = 0; a < 3; ++a) {
-        shift[a] = last ? w.offset_before_g52[a] - w.offset_after_g52[a] : 0.0;
-        mv.end[a] += shift[a];
-        mv.transformed_end[a] += shift[a];
-        offset[a] = last ? w.offset_after_g52[a] : w.offset_before_g52[a];
-    }
-}
-
-// A block without in-plane motion: its normal-axis change is kept for later.
-void defer_current_move(int line, int queue_line) {
-    CompensationState& c = compensation_state;
-    const CurrentMove& mv = current_move;
-    const int n = nc_modal_state.plane_axes[2];
-    if (mv.end[n] == mv.start[n]) return;
-    if (c.deferred_index >= c.deferred_count) {
-        c.deferred.clear();
-        c.deferred_count = c.deferred_index = 0;
-        c.deferred_ready = 0;
-    }
-    DeferredMove d;
-    d.value = mv.end[n];
-    d.type = is_arc(mv.type) ? MOVE_LINEAR : mv.type;
-    d.line = line;
-    d.queue_line = queue_line;
-    d.feed = mv.feed;
-    c.deferred.push_back(d);
-    c.deferred_count = static_cast<int>(c.deferred.size());
-}
-
-bool cancel_read(bool pre_read) {
-    return compensation_state.state == (pre_read ? 4 : 2);
-}
-
-// G41/G42 read after G40 withdraws the cancel; with PRE READ a G40 that met the held
-// first move (state 2 -> 0) counts as a G40 while running.
-void note_cancel_changes(int state_before, bool pre_read) {
-    CompensationState& c = compensation_state;
-    const int side = nc_modal_state.comp_side;
-    if (!pre_read) {
-        if (c.state == 2 && side != 0) c.state = 1;
-        return;
-    }
-    if (state_before == 2 && c.state == 0) c.state = 4;
-    if (c.state == 4 && side != 0) c.state = c.held_first ? 2 : 3;
-}
-
-// Reads the next block; with PRE READ the reader must read the file, not the queue.
-int read_from_program(bool pre_read) {
-    CompensationState& c = compensation_state;
-    const int saved = c.state;
-    if (pre_read) {
-        c.lookahead_active = 0;
-        if (saved >= 4) c.state = 3;
-    }
-    const int got = read_next_nc_line();
-    c.state = saved;
-    return got;
 }
 
 // The signed angle (in the arc's direction) that turns vector a into vector b.
@@ -108,7 +34,7 @@ void move_offset_end(MoveSnapshot& s, const double p[3]) {
     const int i0 = nc_modal_state.plane_axes[0], i1 = nc_modal_state.plane_axes[1];
     s.offset_end[i0] = p[i0];
     s.offset_end[i1] = p[i1];
-    if (!is_arc(s.type)) return;
+    if (!is_arc_move(s.type)) return;
     const double d0 = p[i0] - s.centre[i0], d1 = p[i1] - s.centre[i1];
     const double len = std::hypot(d0, d1);
     if (len == 0.0) return;
@@ -123,22 +49,8 @@ void move_offset_end(MoveSnapshot& s, const double p[3]) {
 
 }  // namespace
 
-int current_block_line() {
-    return subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
-}
-
-int move_has_plane_motion() {
-    const CurrentMove& mv = current_move;
-    if (is_arc(mv.type)) return mv.length > 0.0 ? 1 : 0;
-    if (mv.type != MOVE_RAPID && mv.type != MOVE_LINEAR) return 0;
-    const int i0 = nc_modal_state.plane_axes[0], i1 = nc_modal_state.plane_axes[1];
-    return (mv.start[i0] != mv.end[i0] || mv.start[i1] != mv.end[i1]) ? 1 : 0;
-}
-
-int is_end_code_block(const std::string& b) {
-    const char code = controller_definition.start_code;
-    if (code == ' ' || reader_registers.active || b.empty()) return 0;
-    return (b[0] == code || (b[0] == ' ' && b.size() > 1 && b[1] == code)) ? 1 : 0;
+void advance_move_snapshots() {
+    compensation_state.previous = compensation_state.next;
 }
 
 void save_move_snapshot(MoveSnapshot& s, int line, int queue_line) {
@@ -186,7 +98,7 @@ void restore_next_move() {
 void hand_out_snapshot(const MoveSnapshot& s, bool offset_path, int shift_mode) {
     CurrentMove& mv = current_move;
     double shift[3] = {};
-    if (shift_mode != COMP_SHIFT_NONE) local_shift(shift_mode == COMP_SHIFT_LAST, shift);
+    if (shift_mode != COMP_SHIFT_NONE) apply_local_shift_rule(shift_mode == COMP_SHIFT_LAST, shift);
     mv.type = s.type;
     mv.motion = 1;
     mv.compensated = offset_path ? 1 : 0;
@@ -217,46 +129,12 @@ void restore_previous_move() {
 
 void finish_in_end_mode(MoveSnapshot& s) {
     copy3(s.offset_end, s.end);
-    if (!is_arc(s.type)) return;
+    if (!is_arc_move(s.type)) return;
     copy3(s.offset_u2, s.u2);
     s.offset_r2 = s.r2;
     s.offset_length = s.r1 != 0.0 ? std::fabs(s.offset_r1 + s.offset_r2) * s.offset_angle *
                                         (s.r1 + s.r2) / 2.0 / s.r1 / 2.0
                                   : s.offset_length;
-}
-
-int read_held_block(bool restore, bool pre_read, int& line, int& queue_line) {
-    CompensationState& c = compensation_state;
-    NcModalState& m = nc_modal_state;
-    if (restore) restore_next_move();
-    clear_block_registers();
-    if (!read_from_program(pre_read))
-        return m.end_state != END_STATE_RUNNING && !m.error_code ? COMP_READ_END : COMP_READ_NONE;
-    const std::string& text = nc_source.block_text;
-    if (is_end_code_block(text)) {
-        if (subprogram_stack.depth > 0) {
-            m.skip = 1;  // passed over as without compensation: the level ends at its own end
-            return COMP_READ_NONE;
-        }
-        m.incremental = 0;
-        m.end_state = END_STATE_ENDED;
-        return COMP_READ_END;
-    }
-    line = current_block_line();
-    queue_line = nc_source.main_line;
-    const int state_before = c.state;
-    interpret_block(text.c_str());
-    copy3(c.programmed_end, current_move.end);
-    if (pre_read) push_lookahead_block(queue_line, text);
-    note_cancel_changes(state_before, pre_read);
-    if (m.error_code) return COMP_READ_NONE;
-    if (current_move.type == MOVE_NURBS) return COMP_READ_PASS;
-    if (move_has_plane_motion()) return COMP_READ_MOVE;
-    if (m.local_shift_block) return COMP_READ_SHIFT;
-    defer_current_move(line, queue_line);
-    if (m.end_state != END_STATE_RUNNING) return COMP_READ_END;
-    if (cancel_read(pre_read) && controller_definition.only_g40_mode == 2) return COMP_READ_CANCEL;
-    return COMP_READ_DEFERRED;
 }
 
 int finish_previous_move(int mode, int line, int queue_line) {
@@ -277,19 +155,19 @@ int finish_previous_move(int mode, int line, int queue_line) {
     return made;
 }
 
-int hand_out_deferred(bool compensated, int& queue_line) {
+int hand_out_deferred(bool pre_read, int& queue_line) {
     CompensationState& c = compensation_state;
-    if (!c.deferred_ready || c.deferred_index >= c.deferred_count) return 0;
+    if ((pre_read && !c.deferred_ready) || c.deferred_index >= c.deferred_count) return 0;
     const DeferredMove d = c.deferred[static_cast<std::size_t>(c.deferred_index++)];
     CurrentMove& mv = current_move;
     double shift[3] = {};
-    if (nc_modal_state.local_shift_block) local_shift(c.deferred_index == c.deferred_count, shift);
+    apply_local_shift_rule(c.deferred_index == c.deferred_count, shift);
     copy3(mv.start, mv.end);
     const int n = nc_modal_state.plane_axes[2];
     mv.end[n] = d.value + shift[n];
     mv.type = d.type;
     mv.motion = 1;
-    mv.compensated = compensated ? 1 : 0;
+    mv.compensated = pre_read ? 1 : 0;
     mv.feed = d.feed;
     mv.angle = mv.length = 0.0;
     mv.rise = mv.end[n] - mv.start[n];
@@ -315,8 +193,8 @@ int deliver_offset_segment(int& queue_line) {
     queue_line = s.queue_line;
     const int i0 = nc_modal_state.plane_axes[0], i1 = nc_modal_state.plane_axes[1];
     const bool closed = mv.start[i0] == mv.end[i0] && mv.start[i1] == mv.end[i1];
-    if (is_arc(s.type) && closed) mv.type = MOVE_LINEAR;
-    if (is_arc(mv.type)) {
+    if (is_arc_move(s.type) && closed) mv.type = MOVE_LINEAR;
+    if (is_arc_move(mv.type)) {
         copy3(mv.centre, c.corner_arc_centre);
         compute_arc_from_centre();
     }
@@ -332,7 +210,7 @@ void leave_no_move(const double point[3]) {
     mv.motion = 0;
     mv.compensated = 0;
     mv.angle = mv.length = 0.0;
-    if (is_arc(mv.type) || mv.type == MOVE_NURBS) mv.type = MOVE_LINEAR;
+    if (is_arc_move(mv.type) || mv.type == MOVE_NURBS) mv.type = MOVE_LINEAR;
 }
 
 int compensation_output_waiting() {

@@ -1,38 +1,18 @@
 // The pieces both forms of the cutter compensation share: taking a move into a snapshot
-// and handing a snapshot out, the blocks read while a move is held (deferred normal-axis
-// moves, end codes, the G52 rule), and the step that finishes the held move once the next
-// one is known. Each hand-out starts where the move handed out before it ended.
+// and handing a snapshot out, the deferred normal-axis moves and corner segments, and the
+// step that finishes the held move once the next one is known. Each hand-out starts where
+// the move handed out before it ended.
 #pragma once
 
-#include <string>
-
 struct MoveSnapshot;
-
-// What a block read while a move is held turned out to be.
-constexpr int COMP_READ_MOVE = 0;      // a move in the working plane (in the CurrentMove)
-constexpr int COMP_READ_DEFERRED = 1;  // no in-plane motion; its normal-axis change deferred
-constexpr int COMP_READ_END = 2;       // the program ended (end code, M02/M30, end of input)
-constexpr int COMP_READ_NONE = 3;      // no block this time (a sub-program ended, an error)
-constexpr int COMP_READ_SHIFT = 4;     // a G52 block
-constexpr int COMP_READ_PASS = 5;      // a move that is not offset (NURBS)
-constexpr int COMP_READ_CANCEL = 6;    // G40 without a move under ONLY G40 RESET
 
 // How a hand-out follows the G52 rule.
 constexpr int COMP_SHIFT_NONE = 0;  // not a move of a G52 block
 constexpr int COMP_SHIFT_OLD = 1;   // cut in the work offset before the G52 block
 constexpr int COMP_SHIFT_LAST = 2;  // the last move of the block: taken into the new system
 
-// NC line of the block about to be interpreted: main_line at depth 0, else the line
-// counter of the sub-program level.
-int current_block_line();
-
-// 1 when the CurrentMove moves in the working plane: a line or rapid move whose in-plane
-// coordinates change, or an arc of non-zero length.
-int move_has_plane_motion();
-
-// 1 when block is the controller's start/end code (its EOR character first, or second
-// after one blank); never with a blank EOR or a reader plug-in.
-int is_end_code_block(const std::string& block);
+// Moves the next move snapshot to the previous one.
+void advance_move_snapshots();
 
 // Takes the CurrentMove and compensation_state.offset into snapshot s with its line tags.
 void save_move_snapshot(MoveSnapshot& s, int line, int queue_line);
@@ -51,22 +31,16 @@ void restore_previous_move();
 // The held move ends at its programmed end (end mode for the move itself).
 void finish_in_end_mode(MoveSnapshot& s);
 
-// Reads and interprets the next block while a move is held (restore_next_move first when
-// restore is set) and classifies it (COMP_READ_*); line and queue_line get the block's NC
-// line and main_line. A block without in-plane motion is deferred; an end code in a
-// sub-program is passed over. pre_read: with PRE READ the block is also queued and the
-// reader is made to read the program, not the queue.
-int read_held_block(bool restore, bool pre_read, int& line, int& queue_line);
-
 // A new move is known (the CurrentMove, in mode `mode`): offset it, advance the snapshots,
 // finish the corner (the first move simply ends at the new move's offset start) and hand
 // out the previous move. Returns the number of corner segments made ready.
 int finish_previous_move(int mode, int line, int queue_line);
 
-// The next released deferred move (compensated with PRE READ): end on the normal axis,
-// its own feed and line; the G52 rule for the last one. Returns 0 when none is ready;
+// The next deferred move: end on the normal axis, its own feed and line; the G52 rule for
+// the last one. With PRE READ it is marked compensated and waits until released (without
+// it the held move before it is always out by then). Returns 0 when none is ready;
 // queue_line gets its block's main_line.
-int hand_out_deferred(bool compensated, int& queue_line);
+int hand_out_deferred(bool pre_read, int& queue_line);
 
 // The next ready corner segment becomes the CurrentMove (a corner arc about
 // corner_arc_centre). Returns 0 when none waits; queue_line gets its block's main_line.

@@ -5,6 +5,7 @@
 #include "nc/compensation_steps.h"
 
 #include "nc/compensation_moves.h"
+#include "nc/compensation_reading.h"
 #include "nc/compensation_state.h"
 #include "nc/current_move.h"
 #include "nc/modal_state.h"
@@ -83,10 +84,6 @@ void on_pass(bool pre_read, int line, int queue_line) {
 }
 
 }  // namespace
-
-int cancel_was_read(bool pre_read) {
-    return compensation_state.state == (pre_read ? 4 : 2) ? 1 : 0;
-}
 
 void finish_held_move(int outcome, bool pre_read, int line, int queue_line) {
     switch (outcome) {

@@ -15,6 +15,3 @@ void hand_out_final_move(bool pre_read);
 // the move (queue_line), and the compensation ends once its last moves are out; the end
 // state stays 1 while moves are still to come, else 2.
 void after_hand_out(bool pre_read, int queue_line);
-
-// 1 when the block just read cancelled the compensation (G40 read while running).
-int cancel_was_read(bool pre_read);

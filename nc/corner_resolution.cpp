@@ -19,10 +19,6 @@ namespace {
 
 constexpr double ALARM_GAP = 0.01;  // mm, in-plane gap of an unresolved inner corner
 
-bool is_arc(int type) {
-    return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
-}
-
 void add_segment(int type, const double end[3]) {
     CompensationState& c = compensation_state;
     if (c.ready_count >= COMP_SEGMENT_CAPACITY) return;
@@ -64,7 +60,7 @@ double radius_vector(const MoveSnapshot& s, const double p[3], double u[3]) {
 
 void trim_end(MoveSnapshot& s, const double p[3], double t) {
     for (int a = 0; a < 3; ++a) s.offset_end[a] = p[a];
-    if (!is_arc(s.type)) return;
+    if (!is_arc_move(s.type)) return;
     s.offset_angle *= t;
     s.offset_length *= t;
     s.offset_r2 = radius_vector(s, p, s.offset_u2);
@@ -72,7 +68,7 @@ void trim_end(MoveSnapshot& s, const double p[3], double t) {
 
 void trim_start(MoveSnapshot& s, const double p[3], double t) {
     for (int a = 0; a < 3; ++a) s.offset_start[a] = p[a];
-    if (!is_arc(s.type)) return;
+    if (!is_arc_move(s.type)) return;
     s.offset_angle *= 1.0 - t;
     s.offset_length *= 1.0 - t;
     s.offset_r1 = radius_vector(s, p, s.offset_u1);

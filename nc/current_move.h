@@ -67,5 +67,10 @@ inline int& move_axis_given(CurrentMove& move, int a) {
     return a == 0 ? move.x_given : (a == 1 ? move.y_given : move.z_given);
 }
 
+// 1 for a clockwise or counter-clockwise arc move type.
+inline bool is_arc_move(int type) {
+    return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
+}
+
 // Returns both records to their start values.
 void reset_current_move();

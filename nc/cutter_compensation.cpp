@@ -1,19 +1,23 @@
-// The compensation inside next_move (without PRE READ): state 1 runs, state 2 follows a
-// G40. A call reads on through the blocks without in-plane motion (their normal-axis
-// changes become deferred moves, handed out by the move generator after the held move)
-// to the next move in the plane, then hands out the held move; the corner segments and
-// the G40 move follow in later calls.
+// The entry points of the cutter compensation. Without PRE READ it runs inside next_move
+// (state 1 runs, state 2 follows a G40): a call reads on through the blocks without
+// in-plane motion (their normal-axis changes become deferred moves, handed out by the move
+// generator after the held move) to the next move in the plane, then hands out the held
+// move; the corner segments and the G40 move follow in later calls. With PRE READ each
+// call hands out what is ready or reads one block, while the move generator does the rest.
 #include "nc/cutter_compensation.h"
 
 #include "definitions/controller_definition.h"
 #include "nc/compensation_moves.h"
 #include "nc/compensation_pre_read.h"
+#include "nc/compensation_reading.h"
 #include "nc/compensation_state.h"
 #include "nc/compensation_steps.h"
 #include "nc/current_move.h"
+#include "nc/lookahead_queue.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/offset_geometry.h"
+#include "nc/rapid_path.h"
 
 namespace {
 
@@ -38,8 +42,13 @@ int read_on_to_next_move(const double point[3]) {
 
 }  // namespace
 
-void advance_move_snapshots() {
-    compensation_state.previous = compensation_state.next;
+void compensation_cycle_block() {
+    advance_move_snapshots();
+}
+
+int compensation_deferred_move() {
+    int queue_line = 0;
+    return hand_out_deferred(false, queue_line);
 }
 
 int compensation_start_move() {
@@ -54,6 +63,26 @@ int compensation_start_move() {
     if (controller_definition.pre_read) return hold_first_move_pre_read();
     const double start[3] = {mv.start[0], mv.start[1], mv.start[2]};
     return read_on_to_next_move(start);
+}
+
+int compensation_pre_read_move() {
+    CompensationState& c = compensation_state;
+    c.block_held = 0;
+    if (c.state == 0 && !compensation_output_waiting()) return 0;
+    if (rapid_steps.index < rapid_steps.count) return 0;
+    if (hand_out_ready_pre_read()) return 1;
+    if (!c.holding) {
+        // Nothing held: the compensation waits for a move in the plane (or is over).
+        if (c.state >= 4) end_compensation();
+        if (lookahead_queue.count > 0) clear_lookahead();
+        return 0;
+    }
+    if (nc_modal_state.end_state != END_STATE_RUNNING) {
+        finish_held_move(COMP_READ_END, true, 0, 0);
+        return 1;
+    }
+    read_block_pre_read();
+    return 1;
 }
 
 int compensation_next_move() {

@@ -2,7 +2,8 @@
 // moves, cycle points, the reference return) before a block is read; a generated move
 // starts where the previous one ended, except rapid sub-steps, which keep the start of
 // the whole rapid move. While the moves of a G52 block are handed out the old work offset
-// stays in force until the last one.
+// stays in force until the last one. The generator calls the cutter compensation, never
+// the other way round: with PRE READ the compensation is asked first in every call.
 #include "nc/move_generator.h"
 
 #include "definitions/controller_definition.h"
@@ -12,13 +13,14 @@
 #include "nc/canned_cycle.h"
 #include "nc/compensation_state.h"
 #include "nc/coordinate_transform.h"
+#include "nc/current_block.h"
 #include "nc/current_move.h"
 #include "nc/cutter_compensation.h"
+#include "nc/local_shift_rule.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
 #include "nc/program_statistics.h"
 #include "nc/rapid_path.h"
-#include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_stack.h"
 #include "workpiece/height_grid.h"
@@ -30,18 +32,9 @@ CurrentMove& move() {
     return current_move;
 }
 
-bool is_arc(int type) {
-    return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
-}
-
 int tool_axis() {
     int w = grid_axis_map.axis[2];
     return (w < 0 || w > 2) ? 2 : w;
-}
-
-void set_move_line() {
-    nc_source.move_line =
-        subprogram_stack.depth == 0 ? nc_source.main_line : current_subprogram_level().line;
 }
 
 // Step 2: a fresh call clears the per-call registers.
@@ -51,26 +44,6 @@ void begin_call() {
     move().angle = 0.0;
     move().length = 0.0;
     clear_block_registers();
-}
-
-// The G52 rule for a queued move: the old offset until the last move, which is taken
-// into the new system, its start (the previous end) first and its end by the caller with
-// the same shift (returned), so that the machine path stays continuous.
-void apply_local_shift_rule(bool last, double shift[3]) {
-    shift[0] = shift[1] = shift[2] = 0.0;
-    if (!nc_modal_state.local_shift_block) return;
-    const WorkCoordinates& w = work_coordinates;
-    double* offset = machine_position.work_offset;
-    if (!last) {
-        for (int a = 0; a < 3; ++a) offset[a] = w.offset_before_g52[a];
-        return;
-    }
-    for (int a = 0; a < 3; ++a) {
-        shift[a] = w.offset_before_g52[a] - w.offset_after_g52[a];
-        move().end[a] += shift[a];
-        move().transformed_end[a] += shift[a];
-        offset[a] = w.offset_after_g52[a];
-    }
 }
 
 bool hand_out_rapid_step() {
@@ -108,24 +81,6 @@ bool start_rapid_steps() {
     return hand_out_rapid_step();
 }
 
-bool hand_out_deferred_move() {
-    CompensationState& c = compensation_state;
-    if (c.deferred_index >= c.deferred_count) return false;
-    const DeferredMove& d = c.deferred[c.deferred_index++];
-    CurrentMove& mv = move();
-    mv.type = d.type;
-    mv.motion = 1;
-    mv.compensated = 0;
-    mv.feed = d.feed;
-    nc_source.move_line = d.line;
-    double shift[3];
-    apply_local_shift_rule(c.deferred_index == c.deferred_count, shift);
-    for (int a = 0; a < 3; ++a) mv.start[a] = mv.end[a];
-    int n = nc_modal_state.plane_axes[2];
-    mv.end[n] = d.value + shift[n];
-    return true;
-}
-
 void hand_out_cycle_point() {
     CannedCycleBuffer& c = canned_cycle_buffer;
     CurrentMove& mv = move();
@@ -135,7 +90,7 @@ void hand_out_cycle_point() {
         mv.feed = nc_modal_state.modal_feed;
         mv.compensated = 1;
     }
-    set_move_line();
+    nc_source.move_line = current_block_line();
     mv.type = c.flags[k];
     mv.motion = 1;
     double shift[3];
@@ -144,7 +99,7 @@ void hand_out_cycle_point() {
         mv.start[a] = mv.end[a];
         mv.end[a] = c.points[k][static_cast<std::size_t>(a)] + shift[a];
     }
-    if (is_arc(mv.type)) {
+    if (is_arc_move(mv.type)) {
         for (int a = 0; a < 3; ++a) mv.centre[a] = c.arc_centre[a] + shift[a];
         compute_arc_from_centre();
     }
@@ -190,10 +145,7 @@ bool continue_reference_return() {
 // and ends the main program. Returns true when the block gives no move.
 bool start_or_end_code() {
     NcModalState& m = nc_modal_state;
-    char code = controller_definition.start_code;
-    const std::string& b = nc_source.block_text;
-    bool is_code = code != ' ' && !reader_registers.active && !b.empty() &&
-                   (b[0] == code || (b[0] == ' ' && b.size() > 1 && b[1] == code));
+    const bool is_code = is_end_code_block(nc_source.block_text) != 0;
     if (!m.started) {
         if (is_code) {
             m.started = 1;
@@ -281,7 +233,7 @@ void start_cycle_points() {
     if (controller_definition.dialect == DIALECT_HEIDENHAIN)
         canned_cycle_buffer.cycle_code = CYCLE_NONE;
     follow_hole_row(mv.end, end);
-    advance_move_snapshots();
+    compensation_cycle_block();
     if (!cycle_points_pending()) return;
     for (int a = 0; a < 3; ++a) mv.end[a] = mv.start[a];
     hand_out_cycle_point();
@@ -291,7 +243,7 @@ void start_cycle_points() {
 // Step 12: a new block without the compensation running. The move line is the block's
 // own line, taken before a call or a return in the block changes the level.
 void interpret_new_block() {
-    set_move_line();
+    nc_source.move_line = current_block_line();
     interpret_block(nc_source.block_text.c_str());
     NcModalState& m = nc_modal_state;
     CurrentMove& mv = move();
@@ -314,12 +266,10 @@ void interpret_new_block() {
     }
 }
 
-}  // namespace
-
-void next_move_without_pre_read() {
+// Steps 3 to 13 of a call: the queues, then the next block.
+void generate_move() {
     NcModalState& m = nc_modal_state;
-    begin_call();
-    if (hand_out_rapid_step() || hand_out_deferred_move()) return;
+    if (hand_out_rapid_step() || compensation_deferred_move()) return;
     if (cycle_points_pending()) return hand_out_cycle_point();
     move().compensated = 0;
     move().motion = 0;
@@ -336,11 +286,26 @@ void next_move_without_pre_read() {
     interpret_new_block();
 }
 
+// With PRE READ a G28, G29 or G30 block gives no reference-return moves: its points are
+// only recorded, and the block's first move stays where the tool stands.
+void drop_reference_return() {
+    NcModalState& m = nc_modal_state;
+    if (m.ref_phase != 1) return;
+    m.ref_phase = 0;
+    m.ref_kind = 0;
+    CurrentMove& mv = move();
+    for (int a = 0; a < 3; ++a) mv.end[a] = mv.start[a];
+    mv.motion = 0;
+}
+
+}  // namespace
+
 void next_move() {
-    if (controller_definition.pre_read) {
-        next_move_compensated();
-    } else {
-        next_move_without_pre_read();
+    begin_call();
+    const bool pre_read = controller_definition.pre_read != 0;
+    if (!pre_read || !compensation_pre_read_move()) {
+        generate_move();
+        if (pre_read) drop_reference_return();
     }
     // A G49 kept by G49MODE KEEP takes effect with the move of the block whose axis word
     // released it: that move is cut without the offset.
@@ -351,7 +316,7 @@ void next_move() {
         m.g49_pending = 0;
     }
     CurrentMove& mv = current_move;
-    int fresh_arc = is_arc(mv.type) && mv.motion ? 1 : 0;
+    int fresh_arc = is_arc_move(mv.type) && mv.motion ? 1 : 0;
     mv.arc_flip_pending = fresh_arc;
     mv.arc_transform_pending = fresh_arc;
 }

@@ -7,7 +7,3 @@
 // Leaves the next move in the CurrentMove, or no move (motion 0) when a block produced
 // none. The caller checks error_code and end_state after each call.
 void next_move();
-
-// next_move without the PRE READ form of the compensation (the compensation's own
-// generator calls it too).
-void next_move_without_pre_read();

@@ -15,10 +15,6 @@ namespace {
 constexpr double TWO_PI = 6.283185307179586476925286766559;
 constexpr double FRACTION_SLACK = 1e-9;  // rounding room at the ends of a segment
 
-bool is_arc(int type) {
-    return type == MOVE_CW_ARC || type == MOVE_CCW_ARC;
-}
-
 int normal_axis(int i0, int i1) {
     return 3 - i0 - i1;
 }
@@ -126,7 +122,7 @@ void offset_move_geometry(int mode) {
     g.offset_feed = mv.feed;
     const int i0 = nc_modal_state.plane_axes[0];
     const int i1 = nc_modal_state.plane_axes[1];
-    if (is_arc(mv.type)) {
+    if (is_arc_move(mv.type)) {
         arc_offset(mv, mode, g);
     } else {
         line_offset(mv, mode, i0, i1, g);
@@ -220,7 +216,7 @@ SegmentCrossing intersect_arc_arc(const PathSegment& p, const PathSegment& n, in
 
 SegmentCrossing intersect_path_segments(const PathSegment& p, const PathSegment& n, int i0,
                                         int i1) {
-    const bool p_arc = is_arc(p.type), n_arc = is_arc(n.type);
+    const bool p_arc = is_arc_move(p.type), n_arc = is_arc_move(n.type);
     if (!p_arc && !n_arc) return intersect_line_line(p, n, i0, i1);
     if (p_arc && n_arc) return intersect_arc_arc(p, n, i0, i1);
     if (!p_arc) return intersect_line_arc(p, n, i0, i1);

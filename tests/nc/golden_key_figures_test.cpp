@@ -2,7 +2,8 @@
 // controller.ctl, so that a trace recorded from a wrong interpreter cannot pass: the end of
 // every move that moves (a block with an axis word, a generated move, an arc), in order;
 // the cut end where a transform or a length offset moves it; the centre and the length of
-// the arcs. The traces themselves are compared in the suites of their subjects.
+// the arcs; the feed where the cutter compensation sets it. The traces themselves are
+// compared in the suites of their subjects.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@ struct MoveFigure {
     bool arc;  // centre and length are checked
     Point centre;
     double length;
+    double feed;  // mm/min; below 0: not checked
 };
 
 struct GoldenFigures {
@@ -43,11 +45,62 @@ void PrintTo(const GoldenFigures& g, std::ostream* os) {
 }
 
 MoveFigure cut_at(int k, int type, Point cut) {
-    return {k, type, cut, false, {}, 0.0};
+    return {k, type, cut, false, {}, 0.0, -1.0};
 }
 MoveFigure arc_at(int k, int type, Point cut, Point centre, double length) {
-    return {k, type, cut, true, centre, length};
+    return {k, type, cut, true, centre, length, -1.0};
 }
+MoveFigure with_feed(MoveFigure f, double feed) {
+    f.feed = feed;
+    return f;
+}
+
+// The compensated profile of comp_profile, and of comp_pre_read (the same program with
+// PRE READ). G41 D1: radius 5 on the left of the direction of travel; H is 5 / sqrt 2, the
+// offset of the 45-degree lines in each axis.
+const double H = 5.0 / std::sqrt(2.0);
+// G41 from (-20,-10,5): the start-up move stays at Z5 and ends at (0,5), the offset start
+// of X40 (the first move in the plane); Z-2 F50 is cut after it, at its own feed. X40 meets
+// the R20 arc about (40,-20) tangentially (no corner); the arc runs outside it at radius 25
+// (length 25 pi/2) to (65,-20) and on into Y-40 along x = 65. The 45-degree right turn at
+// (60,-40) is an outer corner: one point where the tangents cross, 5 tan 22.5 = 5 (sqrt 2 -
+// 1) below (65,-40), then the offset start (60 + H, -40 - H) of X40 Y-60. At (40,-60) the
+// path turns 135 degrees left into the G03 about (40,-40), whose offset circle (radius 15)
+// lies 27.07 / sqrt 2 = 19.1 from the offset line: they do not cross, so a connecting move
+// runs to the arc's offset start (40,-55); the arc is cut at radius 15 (length 15 * 3 pi/2)
+// at the feed times 15 / 20. G39 makes the right turn at (20,-40) an arc of radius 5 about
+// it, from the arc's offset end (25,-40) to (20,-45); the right turn at (0,-40) gets its one
+// corner point (-5,-45). G40 X-20 takes Y0 to its offset end (-5,0), Z-3 follows there,
+// then the cancel move runs to the programmed (-20,0).
+const std::vector<Point> PROFILE_ENDS = {{-20, -10, 5},
+                                         {0, 5, 5},
+                                         {0, 5, -2},
+                                         {40, 5, -2},
+                                         {65, -20, -2},
+                                         {65, -40, -2},
+                                         {65, -35 - 5 * std::sqrt(2.0), -2},
+                                         {60 + H, -40 - H, -2},
+                                         {40 + H, -60 - H, -2},
+                                         {40, -55, -2},
+                                         {25, -40, -2},
+                                         {20, -45, -2},
+                                         {0, -45, -2},
+                                         {-5, -45, -2},
+                                         {-5, -40, -2},
+                                         {-5, 0, -2},
+                                         {-5, 0, -3},
+                                         {-20, 0, -3},
+                                         {-20, 0, 5}};
+const std::vector<MoveFigure> PROFILE_FIGURES = {
+    with_feed(cut_at(1, MOVE_LINEAR, {0, 5, 5}), 200),
+    with_feed(cut_at(2, MOVE_LINEAR, {0, 5, -2}), 50),
+    with_feed(arc_at(4, MOVE_CW_ARC, {65, -20, -2}, {40, -20, -2}, 12.5 * PI), 200),
+    cut_at(6, MOVE_LINEAR, {65, -35 - 5 * std::sqrt(2.0), -2}),
+    cut_at(9, MOVE_LINEAR, {40, -55, -2}),
+    with_feed(arc_at(10, MOVE_CCW_ARC, {25, -40, -2}, {40, -40, -2}, 22.5 * PI), 150),
+    with_feed(arc_at(11, MOVE_CW_ARC, {20, -45, -2}, {20, -40, -2}, 2.5 * PI), 200),
+    cut_at(13, MOVE_LINEAR, {-5, -45, -2}),
+    cut_at(17, MOVE_LINEAR, {-20, 0, -3})};
 
 const GoldenFigures GOLDEN_FIGURES[] = {
     // G54 (100,50,0). R5 half circle about (15,0), the full circle about it, G91 steps, the
@@ -170,6 +223,8 @@ const GoldenFigures GOLDEN_FIGURES[] = {
       {25, -60, -1}},
      {},
      0},
+    {"comp_profile", PROFILE_ENDS, PROFILE_FIGURES, 0},
+    {"comp_pre_read", PROFILE_ENDS, PROFILE_FIGURES, 0},
     // G81 with its 0.5 clearance, G83 pecks of 2 with CYCLE(D) 1, G91 G81 K3 from the
     // initial level 50 (R2, bottom R - 5), ASYNC1 rapids in pieces.
     {"drill_cycles",
@@ -206,6 +261,9 @@ TEST_P(GoldenKeyFigures, MovesMatchTheHandComputedFigures) {
         const std::string what = "move " + std::to_string(f.k);
         EXPECT_EQ(m.type, f.type) << what;
         expect_point(m.cut, f.cut, "cut end of " + what);
+        if (f.feed >= 0.0) {
+            EXPECT_NEAR(m.feed, f.feed, 1e-9) << "feed of " << what;
+        }
         if (!f.arc) continue;
         expect_point(m.centre, f.centre, "centre of " + what);
         EXPECT_NEAR(m.length, f.length, 1e-9) << what;

@@ -257,6 +257,7 @@ std::vector<CaseMove> golden_case_moves(const std::string& case_dir) {
         m.line = nc_source.move_line;
         m.type = mv.type;
         m.length = mv.length;
+        m.feed = mv.feed;
         for (int a = 0; a < 3; ++a) {
             m.end[a] = mv.end[a];
             m.cut[a] = mv.transformed_end[a];

@@ -48,6 +48,7 @@ struct CaseMove {
     int type = 0;
     double end[3] = {}, cut[3] = {}, centre[3] = {};  // program end, cut end, arc centre
     double length = 0.0;                              // arc length
+    double feed = 0.0;                                // mm/min
 };
 
 // The moves of the golden case's program, in order.
