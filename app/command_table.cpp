@@ -42,12 +42,6 @@ const MenuCommand SAFE_DURING_LONG_WORK[] = {
     CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY, CMD_EXIT,
 };
 
-// Commands that cannot ask the user yet: the block definitions and the tilted load.
-const MenuCommand AWAITING_DIALOG[] = {
-    CMD_DEFINE_WORK_2POINTS,
-    CMD_LOAD_WORK_ROTARY,
-    CMD_DEFINE_WORK_ORIGIN,
-};
 
 // Commands whose batch form works but whose dialog is not built: refused outside batch mode.
 const MenuCommand BATCH_FORM_ONLY[] = {
@@ -199,9 +193,6 @@ const CommandRow* find_command_row(MenuCommand id) {
 }
 
 int command_awaits_dialog(MenuCommand id) {
-    for (MenuCommand waiting : AWAITING_DIALOG) {
-        if (waiting == id) return 1;
-    }
     for (MenuCommand batch_only : BATCH_FORM_ONLY) {
         if (batch_only == id && !batch_mode) return 1;
     }
