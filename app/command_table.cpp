@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs/option_dialog_commands.h"
 #include "app/editor_link.h"
 #include "app/fast_run_commands.h"
 #include "app/file_commands.h"
@@ -66,7 +67,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_EXIT, "CMD_EXIT", exit_command, nullptr},
     {CMD_AUTO_RESIZE, "CMD_AUTO_RESIZE", nullptr, OPTION_COMMANDS},
     {CMD_TOOL_PARAMETERS, "CMD_TOOL_PARAMETERS", nullptr, OPTION_COMMANDS},
-    {CMD_PITCH, "CMD_PITCH", nullptr, OPTION_COMMANDS},
+    {CMD_PITCH, "CMD_PITCH", pitch_command, nullptr},
     {CMD_CONTROL_POINT, "CMD_CONTROL_POINT", nullptr, OPTION_COMMANDS},
     {CMD_START_STATE, "CMD_START_STATE", nullptr, OPTION_COMMANDS},
     {CMD_COMMAND_BAR, "CMD_COMMAND_BAR", nullptr, OPTION_COMMANDS},
@@ -134,7 +135,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_LENGTH_CHECK_LENGTH, "CMD_LENGTH_CHECK_LENGTH", nullptr, OPTION_COMMANDS},
     {CMD_LOAD_WORK_ROTARY, "CMD_LOAD_WORK_ROTARY", load_work_command, nullptr},
     {CMD_REFERENCE_SHAPE, "CMD_REFERENCE_SHAPE", reference_shape_command, nullptr},
-    {CMD_BLOCK_SKIP, "CMD_BLOCK_SKIP", nullptr, OPTION_COMMANDS},
+    {CMD_BLOCK_SKIP, "CMD_BLOCK_SKIP", block_skip_command, nullptr},
     {CMD_STOP_NONE, "CMD_STOP_NONE", nullptr, OPTION_COMMANDS},
     {CMD_STOP_M00, "CMD_STOP_M00", nullptr, OPTION_COMMANDS},
     {CMD_STOP_M01, "CMD_STOP_M01", nullptr, OPTION_COMMANDS},
@@ -157,7 +158,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_FAST_SKIP, "CMD_FAST_SKIP", fast_run_command, nullptr},
     {CMD_FAST_RESULT, "CMD_FAST_RESULT", fast_run_command, nullptr},
     {CMD_TOOL_DISPLAY, "CMD_TOOL_DISPLAY", nullptr, OPTION_COMMANDS},
-    {CMD_WORK_COORDINATES, "CMD_WORK_COORDINATES", nullptr, OPTION_COMMANDS},
+    {CMD_WORK_COORDINATES, "CMD_WORK_COORDINATES", work_coordinates_command, nullptr},
     {CMD_SAVE_IMAGE, "CMD_SAVE_IMAGE", nullptr, WORK_COMMANDS},
     {CMD_DIFF_DISPLAY_TEMP, "CMD_DIFF_DISPLAY_TEMP", nullptr, OPTION_COMMANDS},
     {CMD_DIFF_DISPLAY_ALWAYS, "CMD_DIFF_DISPLAY_ALWAYS", nullptr, OPTION_COMMANDS},

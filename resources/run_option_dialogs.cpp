@@ -10,30 +10,35 @@ namespace {
 using platform::DialogDescription;
 using platform::DialogRow;
 using C = platform::ControlKind;
-using platform::IDCANCEL;
-using platform::IDOK;
 using platform::CONTROL_CENTER;
 using platform::CONTROL_GROUP;
 using platform::CONTROL_RIGHT;
+using platform::IDCANCEL;
+using platform::IDOK;
 
 constexpr unsigned FLAGS = platform::DIALOG_MODAL_FRAME | platform::DIALOG_TOPMOST;
 const char* const FONT = "ＭＳ Ｐゴシック";
 
 const DialogRow PITCH_ROWS[] = {
-    {-1, C::static_text, 7, 10, 150, 10, "被切削材の精度   [PITCH(WORK)] (&D)：", "Work Pitch(&D) :"},
+    {-1, C::static_text, 7, 10, 150, 10, "被切削材の精度   [PITCH(WORK)] (&D)：",
+     "Work Pitch(&D) :"},
     {pitch_ids::WORK_PITCH, C::edit, 160, 8, 40, 12, "", nullptr, CONTROL_RIGHT},
     {pitch_ids::WORK_PROVISIONAL, C::static_text, 204, 10, 20, 10, "", nullptr},
     {pitch_ids::AUTO_PITCH, C::check_box, 17, 26, 90, 10, "精度の自動設定(&W)", "Auto Setting(&W)"},
     {-1, C::static_text, 110, 26, 85, 10, "（　全格子点数(&N)：", "( Maximum(&N) :"},
     {pitch_ids::CELL_LIMIT, C::edit, 196, 24, 50, 12, "", nullptr, CONTROL_RIGHT},
     {1240, C::static_text, 250, 26, 30, 10, "以下　、", "Under ,"},
-    {-1, C::static_text, 7, 44, 150, 10, "最小精度[MINIMUM PITCH(WORK)] (&E)：", "Minimum Pitch(&E) :"},
+    {-1, C::static_text, 7, 44, 150, 10, "最小精度[MINIMUM PITCH(WORK)] (&E)：",
+     "Minimum Pitch(&E) :"},
     {pitch_ids::MINIMUM_PITCH, C::edit, 160, 42, 40, 12, "", nullptr, CONTROL_RIGHT},
-    {-1, C::static_text, 7, 64, 150, 10, "工具の移動ピッチ[PITCH(MOVE)] (&T)：", "Moving Pitch(&T) :"},
+    {-1, C::static_text, 7, 64, 150, 10, "工具の移動ピッチ[PITCH(MOVE)] (&T)：",
+     "Moving Pitch(&T) :"},
     {pitch_ids::MOVE_PITCH, C::edit, 160, 62, 40, 12, "", nullptr, CONTROL_RIGHT},
     {pitch_ids::MOVE_PROVISIONAL, C::static_text, 204, 64, 20, 10, "", nullptr},
-    {pitch_ids::AUTO_MOVE_PITCH, C::check_box, 17, 80, 90, 10, "移動ピッチの自動設定(&M)", "Auto Setting(&M)"},
-    {-1, C::static_text, 110, 80, 110, 10, "（　被切削材精度との比率(&R)：", "( Rate per Work Pitch(&R) :"},
+    {pitch_ids::AUTO_MOVE_PITCH, C::check_box, 17, 80, 90, 10, "移動ピッチの自動設定(&M)",
+     "Auto Setting(&M)"},
+    {-1, C::static_text, 110, 80, 110, 10, "（　被切削材精度との比率(&R)：",
+     "( Rate per Work Pitch(&R) :"},
     {pitch_ids::MOVE_FACTOR, C::edit, 222, 78, 40, 12, "", nullptr, CONTROL_RIGHT},
     {IDOK, C::default_button, 160, 100, 50, 14, "ＯＫ", "OK"},
     {IDCANCEL, C::button, 220, 100, 50, 14, "キャンセル", "Cancel"},
@@ -66,14 +71,20 @@ const DialogRow BLOCK_SKIP_ROWS[] = {
 
 const DialogRow OPTIMIZE_NC_ROWS[] = {
     {1231, C::group_box, 6, 4, 130, 52, "切削部", "Cut Path"},
-    {optimize_ids::CUT_KEEP, C::radio_button, 14, 16, 116, 10, "そのまま", "Not Change", CONTROL_GROUP},
-    {optimize_ids::CUT_OPTIMIZE, C::radio_button, 14, 28, 116, 10, "送り速度（Ｆ値）を最適化", "Optimize F"},
-    {optimize_ids::CUT_ESCAPE, C::radio_button, 14, 40, 116, 10, "逃げ動作に変換(特殊用途)", "Escape(Special usage)"},
+    {optimize_ids::CUT_KEEP, C::radio_button, 14, 16, 116, 10, "そのまま", "Not Change",
+     CONTROL_GROUP},
+    {optimize_ids::CUT_OPTIMIZE, C::radio_button, 14, 28, 116, 10, "送り速度（Ｆ値）を最適化",
+     "Optimize F"},
+    {optimize_ids::CUT_ESCAPE, C::radio_button, 14, 40, 116, 10, "逃げ動作に変換(特殊用途)",
+     "Escape(Special usage)"},
     {1232, C::group_box, 6, 60, 130, 64, "空転部", "Aircut Path"},
-    {optimize_ids::AIR_KEEP, C::radio_button, 14, 72, 116, 10, "そのまま", "Not Change", CONTROL_GROUP},
+    {optimize_ids::AIR_KEEP, C::radio_button, 14, 72, 116, 10, "そのまま", "Not Change",
+     CONTROL_GROUP},
     {optimize_ids::AIR_ESCAPE, C::radio_button, 14, 84, 116, 10, "逃げ動作に変換", "Escape"},
-    {optimize_ids::AIR_MAX_OPT, C::radio_button, 14, 96, 116, 10, "最適化最高速で", "Max Optimize F"},
-    {optimize_ids::AIR_MAX_MACHINE, C::radio_button, 14, 108, 116, 10, "マシン最高速で", "Max Machine F"},
+    {optimize_ids::AIR_MAX_OPT, C::radio_button, 14, 96, 116, 10, "最適化最高速で",
+     "Max Optimize F"},
+    {optimize_ids::AIR_MAX_MACHINE, C::radio_button, 14, 108, 116, 10, "マシン最高速で",
+     "Max Machine F"},
     {optimize_ids::ESCAPE_LABEL, C::static_text, 10, 132, 50, 10, "回避高さ", "Escape-H"},
     {optimize_ids::ESCAPE_HEIGHT, C::edit, 62, 130, 50, 12, "", nullptr, CONTROL_RIGHT},
     {1233, C::group_box, 142, 4, 150, 94, "切削モニタリングデータ", "Cut-Data"},
@@ -81,13 +92,15 @@ const DialogRow OPTIMIZE_NC_ROWS[] = {
     {optimize_ids::DATA_TEXT, C::radio_button, 150, 28, 70, 10, "出力する", "Output"},
     {optimize_ids::DATA_TEXT_OPEN, C::radio_button, 150, 40, 70, 10, "出力して開く", "Output+Open"},
     {optimize_ids::DATA_BINARY, C::radio_button, 150, 52, 70, 10, "バイナリ出力", "Binary File"},
-    {optimize_ids::DATA_BINARY_OPEN, C::radio_button, 150, 64, 90, 10, "バイナリ出力して開く", "Binary+Open"},
+    {optimize_ids::DATA_BINARY_OPEN, C::radio_button, 150, 64, 90, 10, "バイナリ出力して開く",
+     "Binary+Open"},
     {optimize_ids::DATA_AUTO_NAME, C::check_box, 230, 16, 60, 10, "自動ネーミング", "Auto Naming"},
     {optimize_ids::DATA_NAME, C::static_text, 150, 80, 138, 10, "", nullptr},
     {1234, C::group_box, 142, 102, 150, 64, "最適化ＮＣデータ", "Optimized NC-Data"},
     {optimize_ids::NC_NO, C::radio_button, 150, 114, 70, 10, "出力しない", "No", CONTROL_GROUP},
     {optimize_ids::NC_OUTPUT, C::radio_button, 150, 126, 70, 10, "出力する", "Output"},
-    {optimize_ids::NC_OUTPUT_OPEN, C::radio_button, 150, 138, 70, 10, "出力して開く", "Output+Open"},
+    {optimize_ids::NC_OUTPUT_OPEN, C::radio_button, 150, 138, 70, 10, "出力して開く",
+     "Output+Open"},
     {optimize_ids::NC_AUTO_NAME, C::check_box, 230, 114, 60, 10, "自動ネーミング", "Auto Naming"},
     {optimize_ids::NC_NAME, C::static_text, 150, 152, 138, 10, "", nullptr},
     {IDOK, C::default_button, 130, 174, 50, 14, "実行(&G)", "GO(&G)"},
@@ -160,7 +173,8 @@ const DialogRow OFFSET_CODES_ROWS[] = {
     {offset_code_ids::LABEL_0 + 20, C::static_text, 175, 171, 30, 10, "", nullptr},
     {offset_code_ids::OFFSET_0 + 20, C::edit, 209, 169, 56, 12, "", nullptr, CONTROL_RIGHT},
     {offset_code_ids::WEAR_0 + 20, C::edit, 269, 169, 56, 12, "", nullptr, CONTROL_RIGHT},
-    {offset_code_ids::MODIFY_CTL, C::check_box, 10, 190, 140, 10, "コントローラー定義ファイルに反映", "Modify CTL-File"},
+    {offset_code_ids::MODIFY_CTL, C::check_box, 10, 190, 140, 10,
+     "コントローラー定義ファイルに反映", "Modify CTL-File"},
     {IDOK, C::default_button, 220, 188, 50, 14, "ＯＫ", "OK"},
     {IDCANCEL, C::button, 280, 188, 50, 14, "キャンセル", "Cancel"},
 };
@@ -169,9 +183,12 @@ const DialogRow WORK_COORDINATES_ROWS[] = {
     {1320, C::static_text, 8, 4, 120, 10, "ワーク座標系", "Workpiece Coordnate"},
     {work_coordinate_ids::TABS, C::tab, 6, 16, 290, 14, nullptr, nullptr},
     {1321, C::static_text, 10, 34, 40, 10, "番号", "No"},
-    {work_coordinate_ids::COLUMN_X + 0, C::static_text, 60, 34, 70, 10, "X ", nullptr, CONTROL_CENTER},
-    {work_coordinate_ids::COLUMN_X + 1, C::static_text, 136, 34, 70, 10, "Y ", nullptr, CONTROL_CENTER},
-    {work_coordinate_ids::COLUMN_X + 2, C::static_text, 212, 34, 70, 10, "Z ", nullptr, CONTROL_CENTER},
+    {work_coordinate_ids::COLUMN_X + 0, C::static_text, 60, 34, 70, 10, "X ", nullptr,
+     CONTROL_CENTER},
+    {work_coordinate_ids::COLUMN_X + 1, C::static_text, 136, 34, 70, 10, "Y ", nullptr,
+     CONTROL_CENTER},
+    {work_coordinate_ids::COLUMN_X + 2, C::static_text, 212, 34, 70, 10, "Z ", nullptr,
+     CONTROL_CENTER},
     {work_coordinate_ids::LABEL_0 + 1, C::static_text, 10, 48, 48, 10, "", nullptr},
     {work_coordinate_ids::FIELD_0 + 0, C::edit, 60, 46, 70, 12, "", nullptr, CONTROL_RIGHT},
     {work_coordinate_ids::FIELD_0 + 1, C::edit, 136, 46, 70, 12, "", nullptr, CONTROL_RIGHT},
@@ -212,21 +229,62 @@ const DialogRow WORK_COORDINATES_ROWS[] = {
     {work_coordinate_ids::FIELD_0 + 27, C::edit, 60, 181, 70, 12, "", nullptr, CONTROL_RIGHT},
     {work_coordinate_ids::FIELD_0 + 28, C::edit, 136, 181, 70, 12, "", nullptr, CONTROL_RIGHT},
     {work_coordinate_ids::FIELD_0 + 29, C::edit, 212, 181, 70, 12, "", nullptr, CONTROL_RIGHT},
-    {work_coordinate_ids::MODIFY_CTL, C::check_box, 10, 202, 140, 10, "コントローラー定義ファイルに反映", "Modify CTL-File"},
+    {work_coordinate_ids::MODIFY_CTL, C::check_box, 10, 202, 140, 10,
+     "コントローラー定義ファイルに反映", "Modify CTL-File"},
     {IDOK, C::default_button, 180, 200, 50, 14, "ＯＫ", "OK"},
     {IDCANCEL, C::button, 240, 200, 50, 14, "キャンセル", "Cancel"},
 };
 
 }  // namespace
 
-const DialogDescription PITCH_DIALOG = {pitch_ids::DIALOG, "ピッチの設定", "Setting of Pitch", 290, 122, FLAGS, FONT, 9, PITCH_ROWS, std::size(PITCH_ROWS)};
+const DialogDescription PITCH_DIALOG = {
+    pitch_ids::DIALOG, "ピッチの設定",       "Setting of Pitch", 290, 122, FLAGS, FONT, 9,
+    PITCH_ROWS,        std::size(PITCH_ROWS)};
 
-const DialogDescription CONTROL_POINT_DIALOG = {control_point_ids::DIALOG, "制御点座標値の設定", "Control Point", 170, 66, FLAGS, FONT, 9, CONTROL_POINT_ROWS, std::size(CONTROL_POINT_ROWS)};
+const DialogDescription CONTROL_POINT_DIALOG = {control_point_ids::DIALOG,
+                                                "制御点座標値の設定",
+                                                "Control Point",
+                                                170,
+                                                66,
+                                                FLAGS,
+                                                FONT,
+                                                9,
+                                                CONTROL_POINT_ROWS,
+                                                std::size(CONTROL_POINT_ROWS)};
 
-const DialogDescription BLOCK_SKIP_DIALOG = {block_skip_ids::DIALOG, "オプショナルブロックスキップ", "Optional Block Skip", 170, 84, FLAGS, FONT, 9, BLOCK_SKIP_ROWS, std::size(BLOCK_SKIP_ROWS)};
+const DialogDescription BLOCK_SKIP_DIALOG = {block_skip_ids::DIALOG,
+                                             "オプショナルブロックスキップ",
+                                             "Optional Block Skip",
+                                             170,
+                                             84,
+                                             FLAGS,
+                                             FONT,
+                                             9,
+                                             BLOCK_SKIP_ROWS,
+                                             std::size(BLOCK_SKIP_ROWS)};
 
-const DialogDescription OPTIMIZE_NC_DIALOG = {optimize_ids::DIALOG, "NCデータ最適化", "Optimize NC-Data", 300, 196, FLAGS, FONT, 9, OPTIMIZE_NC_ROWS, std::size(OPTIMIZE_NC_ROWS)};
+const DialogDescription OPTIMIZE_NC_DIALOG = {
+    optimize_ids::DIALOG, "NCデータ最適化",           "Optimize NC-Data", 300, 196, FLAGS, FONT, 9,
+    OPTIMIZE_NC_ROWS,     std::size(OPTIMIZE_NC_ROWS)};
 
-const DialogDescription OFFSET_CODES_DIALOG = {offset_code_ids::DIALOG, "工具径補正値(D-CODE)設定", "Setting of D-CODE", 340, 210, FLAGS, FONT, 9, OFFSET_CODES_ROWS, std::size(OFFSET_CODES_ROWS)};
+const DialogDescription OFFSET_CODES_DIALOG = {offset_code_ids::DIALOG,
+                                               "工具径補正値(D-CODE)設定",
+                                               "Setting of D-CODE",
+                                               340,
+                                               210,
+                                               FLAGS,
+                                               FONT,
+                                               9,
+                                               OFFSET_CODES_ROWS,
+                                               std::size(OFFSET_CODES_ROWS)};
 
-const DialogDescription WORK_COORDINATES_DIALOG = {work_coordinate_ids::DIALOG, "ワーク座標系の設定", "Setting of Workpiece Coordinate", 300, 222, FLAGS, FONT, 9, WORK_COORDINATES_ROWS, std::size(WORK_COORDINATES_ROWS)};
+const DialogDescription WORK_COORDINATES_DIALOG = {work_coordinate_ids::DIALOG,
+                                                   "ワーク座標系の設定",
+                                                   "Setting of Workpiece Coordinate",
+                                                   300,
+                                                   222,
+                                                   FLAGS,
+                                                   FONT,
+                                                   9,
+                                                   WORK_COORDINATES_ROWS,
+                                                   std::size(WORK_COORDINATES_ROWS)};

@@ -34,8 +34,10 @@ const DialogRow TWO_POINT_ROWS[] = {
     {-1, C::static_text, 10, 64, 70, 10, "被切削材の精度 :", "Pitch :"},
     {block_ids::PITCH, C::edit, 82, 62, 50, 12, "", nullptr, CONTROL_RIGHT},
     {block_ids::DETAIL, C::button, 140, 61, 50, 14, "詳細設定", "Detail"},
-    {1241, C::group_box, 6, 80, 250, 58, "初期制御点座標値（保存）", "Initial Control Point(Saved)"},
-    {block_ids::POINT_BOX_TOP, C::radio_button, 14, 92, 80, 10, "XY最小Ｚ最大位置", "XY-min,Z-max", CONTROL_GROUP},
+    {1241, C::group_box, 6, 80, 250, 58, "初期制御点座標値（保存）",
+     "Initial Control Point(Saved)"},
+    {block_ids::POINT_BOX_TOP, C::radio_button, 14, 92, 80, 10, "XY最小Ｚ最大位置", "XY-min,Z-max",
+     CONTROL_GROUP},
     {block_ids::POINT_CURRENT, C::radio_button, 96, 92, 70, 10, "現在の位置", "Current Position"},
     {block_ids::POINT_SPECIFY, C::radio_button, 170, 92, 60, 10, "指定位置", "Specify"},
     {block_ids::SET_POINT, C::button, 14, 108, 80, 14, "座標値設定と保存", "Control Point"},
@@ -78,8 +80,10 @@ const DialogRow BY_ORIGIN_ROWS[] = {
     {-1, C::static_text, 10, 142, 70, 10, "被切削材の精度 :", "Pitch :"},
     {block_ids::PITCH, C::edit, 82, 140, 50, 12, "", nullptr, CONTROL_RIGHT},
     {block_ids::DETAIL, C::button, 140, 139, 50, 14, "詳細設定", "Detail"},
-    {1241, C::group_box, 6, 158, 250, 58, "初期制御点座標値（保存）", "Initial Control Point(Saved)"},
-    {block_ids::POINT_BOX_TOP, C::radio_button, 14, 170, 80, 10, "XY最小Ｚ最大位置", "XY-min,Z-max", CONTROL_GROUP},
+    {1241, C::group_box, 6, 158, 250, 58, "初期制御点座標値（保存）",
+     "Initial Control Point(Saved)"},
+    {block_ids::POINT_BOX_TOP, C::radio_button, 14, 170, 80, 10, "XY最小Ｚ最大位置", "XY-min,Z-max",
+     CONTROL_GROUP},
     {block_ids::POINT_CURRENT, C::radio_button, 96, 170, 70, 10, "現在の位置", "Current Position"},
     {block_ids::POINT_SPECIFY, C::radio_button, 170, 170, 60, 10, "指定位置", "Specify"},
     {block_ids::SET_POINT, C::button, 14, 186, 80, 14, "座標値設定と保存", "Control Point"},
@@ -142,20 +146,24 @@ const DialogRow REVERSE_ROWS[] = {
     {reverse_ids::AXIS_Y, C::radio_button, 14, 30, 60, 10, "Ｙ方向(&Y)", "Y(&Y)"},
     {reverse_ids::KEEP_PAINT, C::check_box, 96, 8, 90, 10, "ペンキ部を残す", "Keep penki"},
     {reverse_ids::KEEP_PEN, C::check_box, 96, 22, 90, 10, "ペン番号色を残す", "Keep pen color"},
-    {reverse_ids::KEEP_DIRECTION, C::check_box, 96, 36, 90, 10, "切削方向色を残す", "Keep cut-direction"},
+    {reverse_ids::KEEP_DIRECTION, C::check_box, 96, 36, 90, 10, "切削方向色を残す",
+     "Keep cut-direction"},
     {IDOK, C::default_button, 80, 56, 50, 14, "実行(&G)", "GO(&G)"},
     {IDCANCEL, C::button, 136, 56, 50, 14, "キャンセル", "Cancel"},
 };
 
 const DialogRow OFFSET_ROWS[] = {
     {203, C::group_box, 6, 4, 90, 58, "オフセットの方向", "Offset Direction"},
-    {offset_ids::NORMAL, C::radio_button, 14, 16, 76, 10, "法線方向(&N)", "Normal(&N)", CONTROL_GROUP},
+    {offset_ids::NORMAL, C::radio_button, 14, 16, 76, 10, "法線方向(&N)", "Normal(&N)",
+     CONTROL_GROUP},
     {offset_ids::ALONG_Z, C::radio_button, 14, 30, 76, 10, "Ｚ軸方向(&Z)", "Z-Axis(&Z)"},
     {offset_ids::HORIZONTAL, C::radio_button, 14, 44, 76, 10, "水平方向(&H)", "Horizon(&H)"},
     {-1, C::static_text, 104, 10, 60, 10, "オフセット値 :", "Offset Value:"},
     {offset_ids::VALUE, C::edit, 166, 8, 52, 12, "", nullptr, CONTROL_RIGHT},
-    {offset_ids::ONLY_PAINTED, C::check_box, 104, 28, 116, 10, "ペンキ塗装部のみ対象", "Only Paint Part"},
-    {offset_ids::SPREAD_OUTSIDE, C::check_box, 104, 42, 116, 10, "境界部外側にも影響させる", "Obscure on Boundary"},
+    {offset_ids::ONLY_PAINTED, C::check_box, 104, 28, 116, 10, "ペンキ塗装部のみ対象",
+     "Only Paint Part"},
+    {offset_ids::SPREAD_OUTSIDE, C::check_box, 104, 42, 116, 10, "境界部外側にも影響させる",
+     "Obscure on Boundary"},
     {IDOK, C::default_button, 110, 68, 50, 14, "実行(&G)", "GO(&G)"},
     {IDCANCEL, C::button, 168, 68, 50, 14, "キャンセル", "Cancel"},
 };
@@ -163,10 +171,12 @@ const DialogRow OFFSET_ROWS[] = {
 const DialogRow XYZ_CUT_ROWS[] = {
     {-1, C::static_text, 10, 10, 70, 10, "Ｚ値カットレベル", "Z-Cut VALUE"},
     {xyz_cut_ids::CUT_LEVEL, C::edit, 82, 8, 70, 12, "", nullptr, CONTROL_RIGHT},
-    {xyz_cut_ids::DROP, C::check_box, 160, 10, 110, 10, "カット部を最下点まで下げる", "Cut-Part to Bottom"},
+    {xyz_cut_ids::DROP, C::check_box, 160, 10, 110, 10, "カット部を最下点まで下げる",
+     "Cut-Part to Bottom"},
     {-1, C::static_text, 10, 26, 70, 10, "Ｚ最小値", "Z-Min VALUE"},
     {xyz_cut_ids::MINIMUM, C::edit, 82, 24, 70, 12, "", nullptr, CONTROL_RIGHT},
-    {xyz_cut_ids::BOTTOM_FOLLOWS, C::check_box, 160, 26, 120, 10, "下げる場合、底面を追従させる", "Bottom-Part to Minimum"},
+    {xyz_cut_ids::BOTTOM_FOLLOWS, C::check_box, 160, 26, 120, 10, "下げる場合、底面を追従させる",
+     "Bottom-Part to Minimum"},
     {xyz_cut_ids::LIMIT_CHECK[0], C::check_box, 10, 48, 40, 10, "XMAX", "XMAX"},
     {xyz_cut_ids::LIMIT_FIELD[0], C::edit, 52, 46, 60, 12, "", nullptr, CONTROL_RIGHT},
     {xyz_cut_ids::LIMIT_SPIN[0], C::spin, 113, 46, 9, 12, nullptr, nullptr},
@@ -211,22 +221,54 @@ const DialogRow THIN_ROWS[] = {
 
 }  // namespace
 
-const DialogDescription TWO_POINT_BLOCK_DIALOG = {block_ids::TWO_POINTS_DIALOG, "２点指示による被切削材の定義", "Define Work by 2-Points", 264, 168, FLAGS, FONT, 9, TWO_POINT_ROWS, std::size(TWO_POINT_ROWS)};
+const DialogDescription TWO_POINT_BLOCK_DIALOG = {block_ids::TWO_POINTS_DIALOG,
+                                                  "２点指示による被切削材の定義",
+                                                  "Define Work by 2-Points",
+                                                  264,
+                                                  168,
+                                                  FLAGS,
+                                                  FONT,
+                                                  9,
+                                                  TWO_POINT_ROWS,
+                                                  std::size(TWO_POINT_ROWS)};
 
-const DialogDescription BLOCK_BY_ORIGIN_DIALOG = {block_ids::BY_ORIGIN_DIALOG, "ワーク座標原点基準による被切削材定義", "Define Work by Origin Point", 264, 246, FLAGS, FONT, 9, BY_ORIGIN_ROWS, std::size(BY_ORIGIN_ROWS)};
+const DialogDescription BLOCK_BY_ORIGIN_DIALOG = {block_ids::BY_ORIGIN_DIALOG,
+                                                  "ワーク座標原点基準による被切削材定義",
+                                                  "Define Work by Origin Point",
+                                                  264,
+                                                  246,
+                                                  FLAGS,
+                                                  FONT,
+                                                  9,
+                                                  BY_ORIGIN_ROWS,
+                                                  std::size(BY_ORIGIN_ROWS)};
 
-const DialogDescription ROTATE_MIRROR_DIALOG = {rotate_ids::DIALOG, "回転／ミラー", "Rotation and Mirror", 162, 84, FLAGS, FONT, 9, ROTATE_ROWS, std::size(ROTATE_ROWS)};
+const DialogDescription ROTATE_MIRROR_DIALOG = {
+    rotate_ids::DIALOG, "回転／ミラー",        "Rotation and Mirror", 162, 84, FLAGS, FONT, 9,
+    ROTATE_ROWS,        std::size(ROTATE_ROWS)};
 
-const DialogDescription MOVE_WORK_DIALOG = {move_ids::DIALOG, "移動", "Move", 228, 100, FLAGS, FONT, 9, MOVE_ROWS, std::size(MOVE_ROWS)};
+const DialogDescription MOVE_WORK_DIALOG = {
+    move_ids::DIALOG, "移動", "Move", 228, 100, FLAGS, FONT, 9, MOVE_ROWS, std::size(MOVE_ROWS)};
 
-const DialogDescription LOAD_TILT_DIALOG = {tilt_ids::DIALOG, "振り指定", "Rotary Method", 198, 110, FLAGS, FONT, 9, TILT_ROWS, std::size(TILT_ROWS)};
+const DialogDescription LOAD_TILT_DIALOG = {
+    tilt_ids::DIALOG, "振り指定",          "Rotary Method", 198, 110, FLAGS, FONT, 9,
+    TILT_ROWS,        std::size(TILT_ROWS)};
 
-const DialogDescription LOAD_REVERSE_DIALOG = {reverse_ids::DIALOG, "反転（プレス）設定", "Reverse Setting", 194, 78, FLAGS, FONT, 9, REVERSE_ROWS, std::size(REVERSE_ROWS)};
+const DialogDescription LOAD_REVERSE_DIALOG = {
+    reverse_ids::DIALOG, "反転（プレス）設定",   "Reverse Setting", 194, 78, FLAGS, FONT, 9,
+    REVERSE_ROWS,        std::size(REVERSE_ROWS)};
 
-const DialogDescription OFFSET_WORK_DIALOG = {offset_ids::DIALOG, "ワークのオフセット", "Offset", 226, 90, FLAGS, FONT, 9, OFFSET_ROWS, std::size(OFFSET_ROWS)};
+const DialogDescription OFFSET_WORK_DIALOG = {
+    offset_ids::DIALOG, "ワークのオフセット",  "Offset", 226, 90, FLAGS, FONT, 9,
+    OFFSET_ROWS,        std::size(OFFSET_ROWS)};
 
-const DialogDescription XYZ_CUT_DIALOG = {xyz_cut_ids::DIALOG, "XYZ値カット", "XYZ-Cut", 284, 110, FLAGS, FONT, 9, XYZ_CUT_ROWS, std::size(XYZ_CUT_ROWS)};
+const DialogDescription XYZ_CUT_DIALOG = {
+    xyz_cut_ids::DIALOG, "XYZ値カット",          "XYZ-Cut", 284, 110, FLAGS, FONT, 9,
+    XYZ_CUT_ROWS,        std::size(XYZ_CUT_ROWS)};
 
-const DialogDescription MERGE_WORK_DIALOG = {merge_ids::DIALOG, "マージ処理", "Merge Work", 158, 46, FLAGS, FONT, 9, MERGE_ROWS, std::size(MERGE_ROWS)};
+const DialogDescription MERGE_WORK_DIALOG = {
+    merge_ids::DIALOG, "マージ処理",         "Merge Work", 158, 46, FLAGS, FONT, 9,
+    MERGE_ROWS,        std::size(MERGE_ROWS)};
 
-const DialogDescription THIN_WORK_DIALOG = {thin_ids::DIALOG, "間引き", "Thin", 194, 130, FLAGS, FONT, 9, THIN_ROWS, std::size(THIN_ROWS)};
+const DialogDescription THIN_WORK_DIALOG = {
+    thin_ids::DIALOG, "間引き", "Thin", 194, 130, FLAGS, FONT, 9, THIN_ROWS, std::size(THIN_ROWS)};

@@ -21,8 +21,8 @@ platform::LResult control_point_dialog_proc(WindowId d, unsigned message, platfo
     if (message == platform::WM_INITDIALOG) {
         enable_dialog_theme(d);
         for (int a = 0; a < 3; ++a) {
-            platform::set_dlg_item_text(d, LABEL_X + a,
-                                        std::string(1, controller_definition.char_letters[a]) + " :");
+            platform::set_dlg_item_text(
+                d, LABEL_X + a, std::string(1, controller_definition.char_letters[a]) + " :");
             set_dlg_double(d, FIELD_X + a, "%9.3f", dialog_point[a]);
         }
         return 1;

@@ -18,7 +18,8 @@ void show_dialog_warning(platform::WindowId dialog, const std::string& text,
 }
 
 int dialog_field_int(platform::WindowId dialog, int control) {
-    const std::string text = platform::get_dlg_item_text(dialog, control).substr(0, DIALOG_FIELD_CHARS);
+    const std::string text =
+        platform::get_dlg_item_text(dialog, control).substr(0, DIALOG_FIELD_CHARS);
     return std::atoi(text.c_str());
 }
 

@@ -29,11 +29,15 @@ void show_auto_pitch(WindowId d) {
     show_provisional(d, MOVE_PROVISIONAL, on && grid_config.auto_move_pitch);
 }
 
+double rate_of(double factor) {
+    return factor == 0.0 ? 1.0 : factor;
+}
+
 void recompute_move_pitch(WindowId d) {
     double factor = 0.0, pitch = 0.0;
     get_dlg_expression(d, MOVE_FACTOR, factor);
     get_dlg_expression(d, WORK_PITCH, pitch);
-    set_dlg_double(d, MOVE_PITCH, "%5.3f", factor * pitch);
+    set_dlg_double(d, MOVE_PITCH, "%5.3f", rate_of(factor) * pitch);
 }
 
 void show_auto_move_pitch(WindowId d) {
@@ -65,7 +69,8 @@ void store_pitch(WindowId d) {
     get_dlg_double(d, MOVE_PITCH, move);
     get_dlg_double(d, MOVE_FACTOR, factor);
     if (!(work > 0.0) || !(move > 0.0)) {
-        show_dialog_warning(d, ui_text("The pitch is 0.0 or less.", "ピッチが0.0以下になっています。"),
+        show_dialog_warning(d,
+                            ui_text("The pitch is 0.0 or less.", "ピッチが0.0以下になっています。"),
                             ui_text("Warning", "警告"));
         return;
     }
@@ -74,7 +79,7 @@ void store_pitch(WindowId d) {
     g.configured_pitch = work;
     g.minimum_pitch = minimum;
     g.move_pitch = move;
-    g.move_pitch_factor = factor == 0.0 ? 1.0 : static_cast<float>(factor);
+    g.move_pitch_factor = static_cast<float>(rate_of(factor));
     platform::end_dialog(d, 1);
 }
 

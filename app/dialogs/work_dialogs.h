@@ -8,15 +8,15 @@
 #include "platform/shell/shell_types.h"
 
 struct WorkDialogValues {
-    int rotate_mode = 1;                // 1 90°, 2 180°, 3 -90°, 4 mirror X, 5 mirror Y
-    int move_mode = 1;                  // 1 shift by shift, 2 minimum corner to target
-    double shift[3] = {0.0, 0.0, 0.0};  // mm
+    int rotate_mode = 1;                 // 1 90°, 2 180°, 3 -90°, 4 mirror X, 5 mirror Y
+    int move_mode = 1;                   // 1 shift by shift, 2 minimum corner to target
+    double shift[3] = {0.0, 0.0, 0.0};   // mm
     double target[3] = {0.0, 0.0, 0.0};  // mm, the minimum corner's new place
-    double tilt_angle = 0.0;            // degrees, the tilted load's angle
-    int offset_mode = 1;                // 1 normal, 2 along Z, 3 horizontal
-    int offset_only_painted = 0;        // 1: only the painted cells
-    int offset_spread = 0;              // 1: obscure the boundary
-    int merge_mode = 1;                 // 1 the higher surface wins, -1 the lower
+    double tilt_angle = 0.0;             // degrees, the tilted load's angle
+    int offset_mode = 1;                 // 1 normal, 2 along Z, 3 horizontal
+    int offset_only_painted = 0;         // 1: only the painted cells
+    int offset_spread = 0;               // 1: obscure the boundary
+    int merge_mode = 1;                  // 1 the higher surface wins, -1 the lower
     // The XYZ cut's values, taken by the command after OK.
     float cut_level = 0.0f, cut_minimum = 0.0f;  // mm
     int cut_drop = 0, cut_bottom_follows = 0;

@@ -22,12 +22,12 @@
 
 namespace {
 
-using platform::WindowId;
+using platform::get_dlg_item_text;
+using platform::is_dlg_button_checked;
 using platform::user_click;
 using platform::user_edit_text;
 using platform::user_leave_field;
-using platform::get_dlg_item_text;
-using platform::is_dlg_button_checked;
+using platform::WindowId;
 
 class WorkDialogsTest : public ShellTest {
   protected:
@@ -60,12 +60,8 @@ class WorkDialogsTest : public ShellTest {
     static bool recorded(const std::string& prefix) {
         return platform::recorded_call_starts_with(prefix) != 0;
     }
-    static std::string text(WindowId d, int id) {
-        return get_dlg_item_text(d, id);
-    }
-    static bool enabled(WindowId d, int id) {
-        return platform::find_control(d, id)->enabled;
-    }
+    static std::string text(WindowId d, int id) { return get_dlg_item_text(d, id); }
+    static bool enabled(WindowId d, int id) { return platform::find_control(d, id)->enabled; }
     // Every pending message, timer ticks included, as the modal loop would take them.
     static void pump() {
         platform::Message m;
@@ -82,11 +78,11 @@ TEST(CutLimitCorrection, SnapsToTheGridAndKeepsOnePitchBetweenTheLimits) {
     };
     // Axis 0 .. 20 at pitch 0.5, worked by hand from the correction rules.
     const Case cases[] = {
-        {10.3, true, 0.0, 10.5},   // snapped: 0.5 x int(20.6 + 0.5)
-        {10.2, true, 0.0, 10.0},   // snapped down
-        {0.2, true, 0.0, 0.5},     // not above the minimum plus one pitch
-        {25.0, true, 0.0, 20.0},   // above the edge
-        {-3.0, false, 20.0, 0.0},  // below the edge
+        {10.3, true, 0.0, 10.5},    // snapped: 0.5 x int(20.6 + 0.5)
+        {10.2, true, 0.0, 10.0},    // snapped down
+        {0.2, true, 0.0, 0.5},      // not above the minimum plus one pitch
+        {25.0, true, 0.0, 20.0},    // above the edge
+        {-3.0, false, 20.0, 0.0},   // below the edge
         {19.8, false, 20.0, 19.5},  // above the maximum minus one pitch
         {7.26, false, 20.0, 7.5},
     };
@@ -187,8 +183,8 @@ TEST_F(WorkDialogsTest, ThinShowsItsEstimatesEveryTenthSecondAndRefusesACountBel
     EXPECT_EQ(define_settings.thin_count, 3);
     EXPECT_EQ(define_settings.thin_x_edge, 0);
     EXPECT_EQ(define_settings.thin_y_edge, 1);
-    EXPECT_EQ(height_grid.nx, 34);  // 101 / 3 + 1, the partial end cut
-    EXPECT_EQ(height_grid.ny, 35);  // and added
+    EXPECT_EQ(height_grid.nx, 34);                      // 101 / 3 + 1, the partial end cut
+    EXPECT_EQ(height_grid.ny, 35);                      // and added
     EXPECT_TRUE(platform::timer_state.timers.empty());  // the estimate timer is gone
 }
 
@@ -248,8 +244,8 @@ TEST_F(WorkDialogsTest, BlockByOriginKeepsItsRadioChoicesUntilOk) {
     using namespace block_ids;
     BlockPlacement& p = settings.dmf.placement;
     script([](WindowId d) {
-        user_click(d, SIDE_LOW + 1);        // X centre
-        user_click(d, SIDE_LOW + 10 + 2);   // Y back
+        user_click(d, SIDE_LOW + 1);       // X centre
+        user_click(d, SIDE_LOW + 10 + 2);  // Y back
         user_click(d, platform::IDCANCEL);
     });
     EXPECT_EQ(run_block_by_origin_dialog(0), 0);
@@ -364,7 +360,7 @@ TEST_F(WorkDialogsTest, ReverseChoicesAndNoAttributesForStl) {
 
 TEST_F(WorkDialogsTest, RotateAndMoveByTheirDialogs) {
     make_block({0, 0, 0}, {4, 2, 5}, 1.0);  // 5 x 3 nodes
-    height_grid.heights[0] = 1.0f;            // mark node (0, 0)
+    height_grid.heights[0] = 1.0f;          // mark node (0, 0)
     script([](WindowId d) {
         EXPECT_EQ(is_dlg_button_checked(d, rotate_ids::TURN_90), 1);
         user_click(d, rotate_ids::TURN_180);

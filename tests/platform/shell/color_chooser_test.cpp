@@ -25,7 +25,7 @@ TEST_F(ColorChooserTest, ScriptedAnswersAndCustomColours) {
 
     headless_state.color_answers.push_back({0, 0x111111, 15, 0x222222});
     EXPECT_EQ(choose_color(0, 0x0000FF, custom, chosen), 0);
-    EXPECT_EQ(chosen, 0x0000FFu);       // cancelled: unchanged
+    EXPECT_EQ(chosen, 0x0000FFu);      // cancelled: unchanged
     EXPECT_EQ(custom[15], 0x222222u);  // but the custom colour defined stays
     EXPECT_EQ(custom[3], 0x00FF00u);
 
