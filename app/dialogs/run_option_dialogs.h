@@ -15,18 +15,10 @@ int run_control_point_dialog(platform::WindowId window, double point[3]);
 // Dialog 236: the block skip switches of controller_definition.
 int run_block_skip_dialog(platform::WindowId window);
 
-// Dialog 227: the [Optimize] outputs of an optimising run.
-int run_optimize_nc_dialog(platform::WindowId window);
-
-// Dialog 234 on the D (kind 0) or H (kind 1) offset memories.
-constexpr int OFFSET_KIND_D = 0;
-constexpr int OFFSET_KIND_H = 1;
-int run_offset_codes_dialog(platform::WindowId window, int kind);
-
 // Dialog 263: the work coordinate systems of offset_memory.
 int run_work_coordinates_dialog(platform::WindowId window);
 
-// Modify CTL-File of dialogs 234 and 263: 1 writes changed values back into the file.
+// Modify CTL-File of the work coordinate dialog (and of the D/H offset dialog 234): 1 writes changed values back into the file.
 struct OffsetDialogState {
     int modify_ctl_file = 1;
 };
