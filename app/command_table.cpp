@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/definition_file_commands.h"
+#include "app/dialogs/option_dialog_commands.h"
 #include "app/editor_link.h"
 #include "app/fast_run_commands.h"
 #include "app/file_commands.h"
@@ -44,12 +45,10 @@ const MenuCommand SAFE_DURING_LONG_WORK[] = {
     CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY, CMD_EXIT,
 };
 
-// Commands that cannot ask the user yet: the block definitions, the tilted load and the
-// setting dialogs.
+// Commands whose dialog is not built yet: they cannot ask the user.
 const MenuCommand AWAITING_DIALOG[] = {
     CMD_AUTO_RESIZE,
     CMD_TOOL_PARAMETERS,
-    CMD_PITCH,
     CMD_CONTROL_POINT,
     CMD_START_STATE,
     CMD_COLOR_SETTINGS,
@@ -57,11 +56,6 @@ const MenuCommand AWAITING_DIALOG[] = {
     CMD_DISCOLORATION,
     CMD_D_CODES,
     CMD_H_CODES,
-    CMD_BLOCK_SKIP,
-    CMD_WORK_COORDINATES,
-    CMD_DEFINE_WORK_2POINTS,
-    CMD_LOAD_WORK_ROTARY,
-    CMD_DEFINE_WORK_ORIGIN,
 };
 
 // Commands whose batch form works but whose dialog is not built: refused outside batch mode.
@@ -155,7 +149,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_LENGTH_CHECK_LENGTH, "CMD_LENGTH_CHECK_LENGTH", check_mode_command, nullptr},
     {CMD_LOAD_WORK_ROTARY, "CMD_LOAD_WORK_ROTARY", load_work_command, nullptr},
     {CMD_REFERENCE_SHAPE, "CMD_REFERENCE_SHAPE", reference_shape_command, nullptr},
-    {CMD_BLOCK_SKIP, "CMD_BLOCK_SKIP", setting_dialog_command, nullptr},
+    {CMD_BLOCK_SKIP, "CMD_BLOCK_SKIP", block_skip_command, nullptr},
     {CMD_STOP_NONE, "CMD_STOP_NONE", stop_mode_command, nullptr},
     {CMD_STOP_M00, "CMD_STOP_M00", stop_mode_command, nullptr},
     {CMD_STOP_M01, "CMD_STOP_M01", stop_mode_command, nullptr},

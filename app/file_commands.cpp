@@ -10,6 +10,7 @@
 
 #include "app/block_definition.h"
 #include "app/dropped_files.h"
+#include "app/dialogs/work_dialogs.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
@@ -299,16 +300,12 @@ int choose_nc_program_file(platform::WindowId window, const std::string& pattern
     return 1;
 }
 
-int ask_load_tilt(platform::WindowId) {
-    return 1;
+int ask_load_tilt(platform::WindowId window) {
+    return run_load_tilt_dialog(window);
 }
 
 int ask_load_flip(platform::WindowId window) {
-    show_work_message(window,
-                      ui_text("This command needs its dialog, which is not available yet.",
-                              "このコマンドのダイアログはまだ使用できません"),
-                      "KIRNEX2000");
-    return 0;
+    return run_load_reverse_dialog(window);
 }
 
 int model_type_of_name(const std::string& path) {

@@ -39,11 +39,11 @@ int choose_workpiece_save_file(platform::WindowId window, const std::string& nam
 // settings' Target_NCfile) as the first filter. Returns 1 with path on OK.
 int choose_nc_program_file(platform::WindowId window, const std::string& pattern,
                            std::string& path);
-// Dialog 235 (axis, centre and angle of model_rotation). Returns 1 for OK. Until it is
-// built the dispatcher refuses 32850; the command line's tilt comes with 32784.
+// Dialog 235 (axis, centre and angle of model_rotation). Returns 1 for OK; the command
+// line's tilt comes with 32784.
 int ask_load_tilt(platform::WindowId window);
 // Dialog 159 (the reverse choices of batch_request: axis and kept attribute groups).
-// Returns 1 for OK; until the dialog exists the menu form of 32785 is refused.
+// Returns 1 for OK.
 int ask_load_flip(platform::WindowId window);
 
 // The model type of a file name by its suffix (work_paths.h MODEL_TYPE_*).

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/button_panes.h"
+#include "app/dialogs/run_option_dialogs.h"
 #include "app/file_dialog_kinds.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
@@ -75,8 +76,9 @@ int ask_colours(platform::WindowId) {
 int ask_discolouration(platform::WindowId) {
     return 1;
 }
-int ask_pitch(platform::WindowId, double& pitch) {
-    pitch = setting_dialog_state.pitch;
+int ask_pitch(platform::WindowId window, double& pitch) {
+    if (!run_pitch_dialog(window)) return 0;
+    pitch = grid_config.configured_pitch;
     return 1;
 }
 int ask_control_point(platform::WindowId, double point[3]) {
@@ -86,8 +88,8 @@ int ask_control_point(platform::WindowId, double point[3]) {
 int ask_offset_codes(platform::WindowId) {
     return 1;
 }
-int ask_work_coordinates(platform::WindowId) {
-    return 1;
+int ask_work_coordinates(platform::WindowId window) {
+    return run_work_coordinates_dialog(window);
 }
 
 void setting_dialog_command(platform::WindowId window, platform::WParam wparam, platform::LParam) {
@@ -120,8 +122,10 @@ void apply_work_pitch(platform::WindowId window, double pitch) {
                               "KIRNEX2000");
         }
     } else {
-        grid_config.work_pitch = pitch;
-        grid_config.configured_pitch = pitch;
+        GridConfig& g = grid_config;
+        g.work_pitch = pitch;
+        g.configured_pitch = pitch;
+        if (g.auto_move_pitch) g.move_pitch = pitch * g.move_pitch_factor;
         height_grid.pitch = pitch;
         height_grid.cell_area = pitch * pitch;
         select_tool(tool_table.current_tool_number, 0, pitch);
@@ -161,7 +165,7 @@ void offset_codes_command(platform::WindowId window, platform::WParam wparam, pl
 }
 
 void work_coordinates_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    ask_work_coordinates(window);
+    if (!ask_work_coordinates(window)) return;
     draw_button_pane(window, pane_layout.work_coordinates, ui_text("\tWorkpiece", "\tﾜｰｸ座標"), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/block_definition.h"
 #include "app/main_title.h"
+#include "app/dialogs/work_dialogs.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
 #include "app/pending_links.h"
@@ -128,12 +129,12 @@ void refresh_marks_and_title(platform::WindowId window) {
     if (window != 0) update_main_title(window);
 }
 
-int ask_two_point_block(platform::WindowId) {
-    return 1;
+int ask_two_point_block(platform::WindowId window) {
+    return batch_mode ? 1 : run_two_point_block_dialog(window);
 }
 
-int ask_block_by_origin(platform::WindowId) {
-    return 1;
+int ask_block_by_origin(platform::WindowId window) {
+    return batch_mode ? 1 : run_block_by_origin_dialog(window);
 }
 
 void show_removed_volume(platform::WindowId window, const std::string& text) {

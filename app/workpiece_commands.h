@@ -1,10 +1,9 @@
 // The workpiece commands that define a new block (by two corners, around the work
 // origin) and report the removed volume, and the steps every workpiece and file command
 // shares: the message boxes, the refresh of the view after a new workpiece, the sounds.
-// Each dialog of these commands is a named step that answers with the values already held
-// (block_box, the placement and control-point settings). Until the dialogs are built the
-// dispatcher refuses the two block definitions (command_awaits_dialog), so only tests
-// reach them with values they set themselves.
+// Each dialog of these commands is a named step that fills the values the command works
+// with (block_box, the placement and control-point settings); in batch mode it answers
+// with the values already held.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs/work_dialogs.h"
+#include "app/file_dialog_kinds.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/progress_box.h"
@@ -13,6 +15,7 @@
 #include "app/workpiece_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
+#include "definitions/settings_records.h"
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "platform/shell/keys.h"
@@ -261,32 +264,64 @@ int difference_paint_with_settings(platform::WindowId window) {
 }
 
 void offset_work_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
-    if (lparam < 1) return refuse_without_dialog(window);
+    if (lparam < 1) {
+        if (!run_offset_work_dialog(window)) return;
+        const WorkDialogValues& v = work_dialog_values;
+        const int spread = v.offset_spread && v.offset_mode != OFFSET_MODE_Z ? 1 : 0;
+        offset_work_with_values(window, v.offset_mode, v.offset_only_painted, spread,
+                                define_settings.offset_value);
+        return;
+    }
     int mode = 0, painted = 0, spread = 0;
     set_offset_kind(static_cast<int>(lparam), mode, painted, spread);
     offset_work_with_values(window, mode, painted, spread, define_settings.offset_value);
 }
 
 void xyz_cut_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    refuse_without_dialog(window);
+    if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+    if (!run_xyz_cut_dialog(window)) return;
+    const WorkDialogValues& v = work_dialog_values;
+    xyz_cut_with_values(window, v.x_min, v.y_min, v.x_max, v.y_max, v.cut_level, v.cut_minimum,
+                        v.cut_drop, v.cut_bottom_follows);
 }
 
 void thin_work_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    refuse_without_dialog(window);
+    if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+    if (!run_thin_work_dialog(window)) return;
+    const DefineSettings& s = define_settings;
+    thin_work_with_values(window, s.thin_count, s.thin_x_edge, s.thin_y_edge);
 }
 
 void rotate_work_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
-    if (lparam < 1) return refuse_without_dialog(window);
+    if (lparam < 1) {
+        if (!run_rotate_mirror_dialog(window)) return;
+        lparam = work_dialog_values.rotate_mode;
+    }
     rotate_work_with_values(window, static_cast<int>(lparam));
 }
 
 void move_work_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
-    if (lparam < 1) return refuse_without_dialog(window);
+    if (lparam < 1) {
+        if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+        if (!run_move_work_dialog(window)) return;
+        const WorkDialogValues& v = work_dialog_values;
+        move_work_with_values(window, v.move_mode, v.move_mode == MOVE_SHIFT ? v.shift : v.target);
+        return;
+    }
     move_work_with_values(window, static_cast<int>(lparam), batch_request.move_vector);
 }
 
 void merge_work_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
-    if (lparam == 0) return refuse_without_dialog(window);
+    if (lparam == 0) {
+        if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+        std::string path;
+        if (!choose_definition_file(window, OPEN_WORKPIECE, settings.dmf.dialog_dir, path,
+                                    LOAD_MODE_MERGE) ||
+            !run_merge_work_dialog(window))
+            return;
+        work_file_paths.merge_model_path = path;
+        lparam = work_dialog_values.merge_mode;
+    }
     merge_work_with_values(window, work_file_paths.merge_model_path, static_cast<int>(lparam));
 }
 

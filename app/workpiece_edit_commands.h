@@ -2,7 +2,7 @@
 // mirror, move, merge, reference shape, difference paint, paint and strip paint, strip
 // pen, highlight. Each command whose values come from a dialog has a function that takes
 // the values; the batch driver (with the values of the command line) and the dialogs call
-// it. Until a dialog exists, its menu form is refused with a message. Every function backs
+// it. A menu form whose dialog does not exist yet is refused with a message. Every function backs
 // the model up first (undo restores it), reports its outcome in batch_request.command_result
 // and returns 1 when the workpiece was changed, else 0.
 #pragma once

@@ -3,6 +3,8 @@
 // flowing while they are open). A widget reports what the user does as a posted user
 // action; the control values in the dialog record stay the ones that count.
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_internal.h"
+#include "platform/shell/color_chooser.h"
 #include "platform/shell/dialogs.h"
 #include "platform/shell/file_dialogs.h"
 #include "platform/shell/message_box.h"
@@ -36,6 +39,27 @@ Qt::Alignment alignment_of(unsigned flags) {
                                                 : Qt::AlignLeft;
     return a | ((flags & CONTROL_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop);
 }
+
+// Reports an edit field losing the focus as a posted leave action, with the text it holds.
+class FocusOutWatcher : public QObject {
+  public:
+    FocusOutWatcher(WindowId dialog, int id, QObject* parent)
+        : QObject(parent), dialog_(dialog), id_(id) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            if (auto* line = qobject_cast<QLineEdit*>(watched))
+                store_user_text(dialog_, id_, line->text().toStdString());
+            post_user_action(dialog_, id_, UserAction::leave);
+        }
+        return false;
+    }
+
+  private:
+    WindowId dialog_;
+    int id_;
+};
 
 QWidget* make_spin(WindowId dialog, const DialogControl& c, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -82,6 +106,7 @@ QWidget* make_widget(WindowId dialog, const DialogControl& c, QWidget* parent) {
                 store_user_text(dialog, id, t.toStdString());
                 post_user_action(dialog, id, UserAction::edit);
             });
+            e->installEventFilter(new FocusOutWatcher(dialog, id, e));
             return e;
         }
         case ControlKind::button:
@@ -294,9 +319,36 @@ int hook_file_dialog(const FileDialogRequest& r, FileDialogResult& result) {
     return 1;
 }
 
+QColor qt_color(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::uint32_t bgr_of(const QColor& c) {
+    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+           (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+int hook_choose_color(WindowId owner, std::uint32_t initial, std::uint32_t* custom,
+                      std::uint32_t& chosen) {
+    for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) QColorDialog::setCustomColor(i, qt_color(custom[i]));
+    QColorDialog dlg(qt_color(initial), frame_of(owner));
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    int done = 0;
+    QObject::connect(&dlg, &QDialog::finished, [&done] { done = 1; });
+    dlg.show();
+    run_modal_loop(&done);
+    for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) custom[i] = bgr_of(QColorDialog::customColor(i));
+    if (!done || dlg.result() != QDialog::Accepted) return 0;
+    chosen = bgr_of(dlg.selectedColor());
+    return 1;
+}
+
 }  // namespace
 
 void install_dialog_hooks(ShellBackend& b) {
+    b.choose_color = hook_choose_color;
     b.dialog_created = hook_dialog_created;
     b.control_changed = hook_control_changed;
     b.message_box = hook_message_box;

@@ -55,6 +55,11 @@ struct ShellBackend {
     // Shows an open or save dialog; returns 1 on OK with the result filled.
     int (*file_dialog)(const FileDialogRequest& request, FileDialogResult& result) = nullptr;
 
+    // Shows the colour chooser (colours 0x00BBGGRR) with the 16 custom colours, which it
+    // updates; returns 1 on acceptance with chosen filled.
+    int (*choose_color)(WindowId owner, std::uint32_t initial, std::uint32_t* custom,
+                        std::uint32_t& chosen) = nullptr;
+
     // A dialog window's controls were built (the native widgets are made here).
     void (*dialog_created)(WindowRecord& dialog) = nullptr;
     // A control's text, value, range, state or tabs were changed by the program.

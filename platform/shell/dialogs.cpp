@@ -46,6 +46,9 @@ void run_user_action(WindowId dialog, int id, LParam lparam) {
         case UserAction::select_tab:
             user_select_tab(dialog, id, value);
             break;
+        case UserAction::leave:
+            user_leave_field(dialog, id);
+            break;
     }
 }
 
@@ -334,6 +337,13 @@ int user_edit_text(WindowId dialog, int id, const std::string& text) {
     if (!c || !c->enabled || (c->flags & CONTROL_READONLY)) return 0;
     c->text = text;
     send_message(dialog, WM_COMMAND, make_wparam(static_cast<unsigned>(id), EN_CHANGE), 0);
+    return 1;
+}
+
+int user_leave_field(WindowId dialog, int id) {
+    DialogControl* c = find_control(dialog, id);
+    if (!c || !c->enabled || c->kind != ControlKind::edit) return 0;
+    send_message(dialog, WM_COMMAND, make_wparam(static_cast<unsigned>(id), EN_KILLFOCUS), 0);
     return 1;
 }
 

@@ -159,10 +159,12 @@ int get_tab_selection(WindowId dialog, int id);  // -1 without the control
 // What a user does, reported by the backend (and done by test scripts): a click on a
 // button, check box or radio button (the check box toggles, the radio button is set and
 // the others of its group cleared, then WM_COMMAND BN_CLICKED is sent); typing into an
-// edit field (WM_COMMAND EN_CHANGE); an arrow of a spin control; choosing a tab. Each
-// returns 0 when the control does not exist or is disabled.
+// edit field (WM_COMMAND EN_CHANGE); leaving an edit field for another control (WM_COMMAND
+// EN_KILLFOCUS); an arrow of a spin control; choosing a tab. Each returns 0 when the
+// control does not exist or is disabled.
 int user_click(WindowId dialog, int id);
 int user_edit_text(WindowId dialog, int id, const std::string& text);
+int user_leave_field(WindowId dialog, int id);
 int user_spin(WindowId dialog, int id, int delta);
 int user_select_tab(WindowId dialog, int id, int index);
 
@@ -170,7 +172,7 @@ int user_select_tab(WindowId dialog, int id, int index);
 // event handling: the action is carried out when the message loop reaches it. An edit
 // action takes the text the control holds by then (the backend stores it with
 // store_user_text first).
-enum class UserAction { click = 1, edit = 2, spin = 3, select_tab = 4 };
+enum class UserAction { click = 1, edit = 2, spin = 3, select_tab = 4, leave = 5 };
 int post_user_action(WindowId dialog, int id, UserAction action, int value = 0);
 void store_user_text(WindowId dialog, int id, const std::string& text);
 

@@ -46,6 +46,7 @@
 #include "nc/reader_plugin.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
+#include "platform/shell/dialogs.h"
 #include "platform/shell/headless.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -108,6 +109,12 @@ inline void reset_shell_modules() {
     startup_options = StartupOptions{};
     english_ui = 0;
     batch_mode = 0;
+}
+
+// The next modal dialog is confirmed as it opens, with the values it shows.
+inline void accept_next_dialog() {
+    platform::headless_state.dialog_scripts.push_back(
+        [](platform::WindowId d) { platform::user_click(d, platform::IDOK); });
 }
 
 class ShellTest : public ::testing::Test {

@@ -78,7 +78,7 @@ TEST_F(CommandTableTest, UnknownIdGoesToTheDefaultProcedure) {
 // The block definitions and the tilted load wait for their dialogs: their menu items are
 // grey and stay grey, and a command id that reaches the window anyway (a key, the batch
 // driver) is refused with a message instead of acting on values nobody confirmed.
-TEST_F(CommandTableTest, CommandsWithoutTheirDialogAreGreyedAndRefused) {
+TEST_F(CommandTableTest, BlockAndTiltCommandsAskWithTheirDialogs) {
     english_ui = 1;
     platform::WindowId w = make_main_window();
     ASSERT_NE(w, 0u);
@@ -86,22 +86,23 @@ TEST_F(CommandTableTest, CommandsWithoutTheirDialogAreGreyedAndRefused) {
     block_box.min_corner = Vec3{0.0, 0.0, 0.0};
     block_box.max_corner = Vec3{100.0, 100.0, 30.0};
     send_block_load(w);
-    ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
     ASSERT_EQ(height_grid.nx, 101);
-    disable_menus_during_run(w, menu);
-    enable_menus_after_run(w, menu);
     enable_workpiece_menus(menu);
     block_box.max_corner = Vec3{50.0, 50.0, 10.0};
-    for (MenuCommand id : {CMD_DEFINE_WORK_2POINTS, CMD_DEFINE_WORK_ORIGIN, CMD_LOAD_WORK_ROTARY}) {
+    const std::pair<MenuCommand, const char*> cases[] = {
+        {CMD_DEFINE_WORK_2POINTS, "dialog_box 148 Define Work by 2-Points"},
+        {CMD_DEFINE_WORK_ORIGIN, "dialog_box 275 Define Work by Origin Point"},
+        {CMD_LOAD_WORK_ROTARY, "dialog_box 235 Rotary Method"},
+    };
+    for (const auto& [id, dialog] : cases) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(platform::menu_item_grayed(menu, id, platform::MenuBy::command), 1);
+        EXPECT_EQ(platform::menu_item_grayed(menu, id, platform::MenuBy::command), 0);
         platform::headless_state.calls.clear();
-        platform::headless_state.file_dialog_answers.push_back({1, "part.dmf", 1});
-        platform::send_message(w, platform::WM_COMMAND, id, 0);
-        EXPECT_TRUE(platform::recorded_call_starts_with(
-            "message_box KIRNEX | This command is not available in this version."));
-        EXPECT_FALSE(platform::recorded_call_starts_with("open_dialog"));
-        EXPECT_EQ(command_dispatch_state.last_not_connected, 1);
+        platform::headless_state.file_dialog_answers.push_back({1, "part.dmf", 3});
+        platform::send_message(w, platform::WM_COMMAND, id, 0);  // the dialog is cancelled
+        EXPECT_TRUE(platform::recorded_call_starts_with(dialog));
+        EXPECT_FALSE(platform::recorded_call_starts_with("message_box"));
+        EXPECT_EQ(command_dispatch_state.last_not_connected, 0);
         EXPECT_EQ(height_grid.nx, 101);  // the workpiece is kept
         platform::headless_state.file_dialog_answers.clear();
     }

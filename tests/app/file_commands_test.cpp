@@ -4,6 +4,8 @@
 // stored names, and every failure: reported, never success, the old workpiece kept.
 #include "app/file_commands.h"
 
+#include "resources/work_dialogs.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -270,11 +272,19 @@ TEST_F(FileCommandsTest, DialogLoadMakesTheFileTheReferenceShape) {
 TEST_F(FileCommandsTest, TiltedLoadTurnsTheModelAndForgetsTheReference) {
     write_workpiece("work/part.dmf");
     reference_models.reference_path = "basis.dmf";
-    model_rotation.axis = ROTATION_AXIS_Z;
-    model_rotation.sine = 1.0;  // 90 degrees about Z through the origin
-    model_rotation.cosine = 0.0;
-    platform::headless_state.file_dialog_answers.push_back({1, "work/part.dmf", 1});
+    // 90 degrees about Z through the origin, chosen in the tilt dialog; the model filter
+    // (3) keeps the Z axis on offer.
+    platform::headless_state.file_dialog_answers.push_back({1, "work/part.dmf", 3});
+    platform::headless_state.dialog_scripts.push_back([](platform::WindowId d) {
+        platform::user_click(d, tilt_ids::AXIS_Z);
+        EXPECT_FALSE(platform::find_control(d, tilt_ids::CENTRE_Z)->enabled);
+        platform::user_edit_text(d, tilt_ids::ANGLE, "90");
+        platform::user_click(d, platform::IDOK);
+    });
     load_work_command(0, CMD_LOAD_WORK_ROTARY, 0);
+    EXPECT_TRUE(recorded("dialog_box 235"));
+    EXPECT_EQ(model_rotation.axis, ROTATION_AXIS_Z);
+    EXPECT_NEAR(model_rotation.sine, 1.0, 1e-12);
     EXPECT_TRUE(recorded("open_dialog DMF"));
     ASSERT_EQ(height_grid.state, MODEL_STATE_CUT);
     EXPECT_EQ(height_grid.nx, 4);  // the 6 x 4 lattice turned a quarter
@@ -283,6 +293,7 @@ TEST_F(FileCommandsTest, TiltedLoadTurnsTheModelAndForgetsTheReference) {
     EXPECT_EQ(model_rotation.tilt_on_load, 0);
 
     // Cancelled: the tilt switch does not stay on for the next load.
+    platform::headless_state.file_dialog_answers.push_back({1, "work/part.dmf", 3});
     load_work_command(0, CMD_LOAD_WORK_ROTARY, 0);
     EXPECT_EQ(model_rotation.tilt_on_load, 0);
 }

@@ -62,6 +62,7 @@ TEST_F(WorkpieceCommandsTest, TwoPointBlockWithReversedCornersIsRefused) {
     for (const Case& c : cases) {
         platform::headless_state.calls.clear();
         block_box = c.box;
+        accept_next_dialog();
         define_work_two_points_command(0, CMD_DEFINE_WORK_2POINTS, 0);
         EXPECT_TRUE(recorded(c.message)) << c.message;
         EXPECT_EQ(height_grid.state, MODEL_STATE_NONE);
@@ -75,6 +76,7 @@ TEST_F(WorkpieceCommandsTest, TwoPointBlockMakesTheWorkpieceAndItsStart) {
     machine_position.work_offset[0] = 7.0;  // replaced by the fresh start's offset
     block_box.min_corner = Vec3{10.0, 20.0, -5.0};
     block_box.max_corner = Vec3{30.4, 40.0, 25.0};
+    accept_next_dialog();
     define_work_two_points_command(0, CMD_DEFINE_WORK_2POINTS, 0);
 
     const HeightGrid& g = height_grid;
@@ -110,6 +112,7 @@ TEST_F(WorkpieceCommandsTest, BlockAroundTheOriginSitsOnTheWorkOffset) {
     machine_position.work_offset[0] = 100.0;
     machine_position.work_offset[2] = -50.0;
     define_settings.new_control_point = CONTROL_POINT_BOX_TOP;
+    accept_next_dialog();
     define_work_by_origin_command(0, CMD_DEFINE_WORK_ORIGIN, 0);
 
     const HeightGrid& g = height_grid;
@@ -127,6 +130,7 @@ TEST_F(WorkpieceCommandsTest, BlockAroundTheOriginSitsOnTheWorkOffset) {
 
     p.size[1] = 0.0;  // a block without depth is refused, the grid stays
     p.low_margin[1] = 0.0;
+    accept_next_dialog();
     define_work_by_origin_command(0, CMD_DEFINE_WORK_ORIGIN, 0);
     EXPECT_TRUE(recorded("message_box KIRNEX2000 | The maximum and the minimum of Y value"));
     EXPECT_EQ(g.ny, 23);
@@ -137,6 +141,7 @@ TEST_F(WorkpieceCommandsTest, RemovedVolumeNeedsAWorkpieceAndTheBackup) {
     EXPECT_FALSE(recorded("message_box"));
 
     set_grid_data_level(3);  // no backup pair
+    accept_next_dialog();
     define_work_two_points_command(0, CMD_DEFINE_WORK_2POINTS, 0);
     ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
     removed_volume_command(0, CMD_REMOVED_VOLUME, 0);

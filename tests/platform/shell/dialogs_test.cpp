@@ -4,6 +4,7 @@
 #include "platform/shell/dialogs.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/shell/backend.h"
 #include "platform/shell/message_ids.h"
@@ -50,6 +51,7 @@ struct Seen {
     int spins = 0;
     int tab = -1;
     int init_param = 0;
+    std::string left_text;  // the field's text when it lost the focus
 };
 Seen seen;
 
@@ -72,6 +74,10 @@ LResult test_dialog_proc(WindowId d, unsigned m, WParam wp, LParam lp) {
             }
             if (lo_word(wp) == IDCANCEL) {
                 end_dialog(d, 0);
+                return 1;
+            }
+            if (hi_word(wp) == EN_KILLFOCUS) {
+                seen.left_text = get_dlg_item_text(d, lo_word(wp));
                 return 1;
             }
             return 0;
@@ -247,6 +253,31 @@ TEST_F(DialogsTest, PostedUserActionsRunWhenTheLoopReachesThem) {
     EXPECT_EQ(seen.tab, 1);
     EXPECT_DOUBLE_EQ(seen.value, 3.5);
     EXPECT_FALSE(is_window_visible(d));  // OK ended the modeless dialog: hidden
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, LeavingAFieldNotifiesTheProcedureWithItsText) {
+    WindowId d = create_dialog(owner, DIALOG, test_dialog_proc, 0);
+    user_edit_text(d, 100, "10+2.5");
+    EXPECT_EQ(seen.left_text, "");  // typing alone is no focus loss
+    EXPECT_EQ(user_leave_field(d, 100), 1);
+    EXPECT_EQ(seen.left_text, "10+2.5");
+    // Only edit fields lose the focus this way; a disabled field cannot have it.
+    EXPECT_EQ(user_leave_field(d, 200), 0);
+    enable_dlg_item(d, 100, false);
+    EXPECT_EQ(user_leave_field(d, 100), 0);
+    enable_dlg_item(d, 100, true);
+    // The backend's form: the text stored first, the action carried out by the loop.
+    seen.left_text.clear();
+    store_user_text(d, 100, "7*3");
+    post_user_action(d, 100, UserAction::leave);
+    EXPECT_EQ(seen.left_text, "");
+    Message m;
+    while (peek_message(m, PEEK_REMOVE)) dispatch_message(m);
+    EXPECT_EQ(seen.left_text, "7*3");
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The shared pieces of the modal dialogs; see dialog_support.h.
+#include "app/dialogs/dialog_support.h"
+
+#include <cstdlib>
+
+#include "app/dialog_fields.h"
+#include "platform/shell/message_box.h"
+
+int run_modal_dialog(platform::WindowId owner, const platform::DialogDescription& d,
+                     platform::WindowProc proc) {
+    return platform::dialog_box(owner, d, proc, 0) == 1 ? 1 : 0;
+}
+
+void show_dialog_warning(platform::WindowId dialog, const std::string& text,
+                         const std::string& caption) {
+    platform::message_box(dialog, text, caption,
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TOPMOST);
+}
+
+int dialog_field_int(platform::WindowId dialog, int control) {
+    const std::string text =
+        platform::get_dlg_item_text(dialog, control).substr(0, DIALOG_FIELD_CHARS);
+    return std::atoi(text.c_str());
+}
+
+void read_float_field(platform::WindowId dialog, int control, float& value) {
+    double v = value;
+    if (get_dlg_double(dialog, control, v)) value = static_cast<float>(v);
+}
+
+void check_one_of(platform::WindowId dialog, const int* ids, int count, int chosen) {
+    for (int i = 0; i < count; ++i) platform::check_dlg_button(dialog, ids[i], i == chosen ? 1 : 0);
+}
+
+void show_radio_choice(platform::WindowId dialog, const RadioChoice& c, int value) {
+    for (int i = 0; i < c.count; ++i)
+        platform::check_dlg_button(dialog, c.ids[i], c.values[i] == value ? 1 : 0);
+}
+
+int take_radio_choice(platform::WindowId dialog, const RadioChoice& c, int control, int& value) {
+    for (int i = 0; i < c.count; ++i) {
+        if (c.ids[i] == control) {
+            value = c.values[i];
+            show_radio_choice(dialog, c, value);
+            return 1;
+        }
+    }
+    return 0;
+}
