@@ -51,8 +51,6 @@ int editor_was_started() {
 }
 void close_editor_window() {}
 
-void reload_changed_definitions(platform::WindowId) {}
-
 int resolve_shortcut(std::string&) {
     return 0;
 }

@@ -64,10 +64,6 @@ void release_print_picture();
 int editor_was_started();
 void close_editor_window();
 
-// The definition-file watcher: reads changed tool, arbor, controller and machine files
-// again once the window exists.
-void reload_changed_definitions(platform::WindowId window);
-
 // Windows shortcut files: a dropped ".lnk" name replaced by its target; returns 1, or 0
 // with the name kept (no shortcut service on this system yet).
 int resolve_shortcut(std::string& path);

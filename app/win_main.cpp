@@ -7,6 +7,7 @@
 
 #include "app/block_definition.h"
 #include "app/command_line.h"
+#include "app/definition_watch_links.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
@@ -209,6 +210,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     install_view_display_hooks();
     install_nc_drawing_hooks();
     install_run_shell_hooks();
+    install_definition_watch_hooks();
     install_work_progress_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,
