@@ -46,3 +46,8 @@ int position_button_at(platform::Point client);
 // Posts the paused run's command again (CMD_REPORT + run mode, or the fast-run base + run
 // mode for a fast run); nothing when no run mode is set.
 void post_run_command_again(platform::WindowId window);
+
+// GO and the G key on a paused run: posts its command again, or in synchronisation mode 1
+// on a held run lifts the hold and leaves the resuming to timer 5; nothing while a wait is
+// pending (see go_on_paused_run). The stop key and ESC on a paused run: abandon_run_command.
+void resume_paused_run(platform::WindowId window);

@@ -16,7 +16,7 @@
 #include "app/progress_box.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
-#include "app/sync_memory.h"
+#include "nc/sync_memory.h"
 #include "app/work_paths.h"
 #include "app/workpiece_edit_commands.h"
 #include "definitions/batch_request.h"

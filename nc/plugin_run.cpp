@@ -3,6 +3,7 @@
 // the run read or write past the grid's layers; it cuts the layers in place. A set-up
 // that the plug-in refuses leaves the run idle again. While another run is paused the
 // command does nothing: it would take over that run's held block and open source.
+#include "nc/instance_sync.h"
 #include "nc/plugin_run.h"
 
 #include <climits>
@@ -25,7 +26,6 @@
 #include "nc/plugin_run_moves.h"
 #include "nc/run_end.h"
 #include "nc/run_messages.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/tool_change.h"
@@ -246,7 +246,7 @@ int run_simulation_plugin(platform::WindowId window, int command) {
     export_tool_to_plugin();
     reset_interpreter();
     if (grid_config.share_mode) run_state.refresh_counter = 0;
-    if (settings.sync.sync_mode == SYNC_MODE_SYNC) run_pending::sync_clear_block();
+    if (settings.sync.sync_mode == SYNC_MODE_SYNC) sync_clear_block();
     open_nc_source();
     end_plugin_run(window, run_plugin_loop());
     return 0;

@@ -2,6 +2,7 @@
 // run mode is cleared, so a result-display run that the user started reports it too, and
 // a run that ended early asks for the exit code -1 when the command line asked for exit
 // codes (a check, the stop key or an NC error: a broken program is never a success).
+#include "nc/instance_sync.h"
 #include "nc/run_end.h"
 
 #include <string>
@@ -68,7 +69,7 @@ void close_run_logs() {
     close_alarm_log();
     close_interference_log();
     if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise)
-        run_pending::sync_record_ended();
+        sync_record_ended();
 }
 
 // Step 6: where the tool is left.
@@ -180,7 +181,7 @@ int run_stop_reason() {
 void end_run_and_report(int (*stop_reason_of)()) {
     RunState& r = run_state;
     const platform::WindowId window = machining_run.window;
-    if (settings.sync.sync_mode == SYNC_MODE_SYNC) run_pending::sync_mark_ended();
+    if (settings.sync.sync_mode == SYNC_MODE_SYNC) sync_mark_ended();
     r.paused = 0;
     nc_modal_state.g_code = 0;
     close_nc_source();
@@ -223,7 +224,7 @@ void abandon_paused_run() {
     close_alarm_log();
     close_interference_log();
     if (settings.sync.sync_mode == SYNC_MODE_SYNC) {
-        run_pending::sync_request_end();
+        sync_request_end();
         return;
     }
     run_shell::stop_sounds();

@@ -22,7 +22,7 @@
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
-#include "app/sync_memory.h"
+#include "nc/sync_memory.h"
 #include "app/win_main.h"
 #include "app/work_paths.h"
 #include "definitions/batch_request.h"
