@@ -44,7 +44,7 @@ bool tool_panel_shown() {
 // and placement changes also only when no dropped or batch file is on its way to its
 // command.
 void watch_definitions(WindowId window, bool unless_file_given) {
-    if (!main_window_state.created || pump_reentered()) return;
+    if (batch_mode || !main_window_state.created || pump_reentered()) return;
     if (run_state.run_mode != RUN_MODE_IDLE) return;
     if (unless_file_given && main_window_state.file_given) return;
     reload_changed_definitions(window);
