@@ -36,13 +36,14 @@ const WatchTexts TOOL_TEXTS = {"Because the TTL-file has been update, it reads."
 const WatchTexts ARBOR_TEXTS = {"Because the ATL-file has been update, it reads.",
                                 "アーバー定義ファイルが更新されているので読み込みます。", nullptr,
                                 nullptr};
-const WatchTexts CONTROLLER_TEXTS = {
-    "Because the CTL-file has been update, it reads.",
-    "コントローラー定義ファイルが更新されているので読み込みます。", "The CTL-file is not found.",
-    "コントローラー定義ファイルが見つかりません。"};
+const WatchTexts CONTROLLER_TEXTS = {"Because the CTL-file has been update, it reads.",
+                                     "コントローラー定義ファイルが更新されているので読み込みます。",
+                                     "The CTL-file is not found.",
+                                     "コントローラー定義ファイルが見つかりません。"};
 const WatchTexts MACHINE_TEXTS = {"Because the MTL-file has been update, it reads.",
                                   "機械定義ファイルが更新されているので読み込みます。",
-                                  "The MTL-file is not found.", "機械定義ファイルが見つかりません。"};
+                                  "The MTL-file is not found.",
+                                  "機械定義ファイルが見つかりません。"};
 
 void announce(platform::WindowId window, const char* english, const char* japanese) {
     platform::message_box(window, ui_text(english, japanese), CAPTION,

@@ -2,13 +2,13 @@
 // run's end (end_run_and_report) with the fast run's outcome codes: the outcome is
 // reported before the run mode is cleared, and a run that ended early (stop key, check,
 // NC error) asks for the exit code -1 when the command line asked for exit codes.
-#include "nc/instance_sync.h"
 #include "nc/fast_run_end.h"
 
 #include "definitions/settings_records.h"
 #include "definitions/tool_selection.h"
 #include "nc/alarm_log.h"
 #include "nc/current_move.h"
+#include "nc/instance_sync.h"
 #include "nc/interference_log.h"
 #include "nc/modal_state.h"
 #include "nc/run_end.h"

@@ -4,7 +4,6 @@
 // processing and end (RunLoopVariant). In batch mode nobody can press G, so a stop block is
 // executed instead of pausing unless a wait (a wait file, a synchronisation partner) will
 // resume it.
-#include "nc/instance_sync.h"
 #include "nc/machining_run.h"
 
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "nc/compensation_state.h"
 #include "nc/current_move.h"
 #include "nc/cutter_compensation.h"
+#include "nc/instance_sync.h"
 #include "nc/interference_log.h"
 #include "nc/interpreter_reset.h"
 #include "nc/limit_log.h"

@@ -3,7 +3,6 @@
 // the run read or write past the grid's layers; it cuts the layers in place. A set-up
 // that the plug-in refuses leaves the run idle again. While another run is paused the
 // command does nothing: it would take over that run's held block and open source.
-#include "nc/instance_sync.h"
 #include "nc/plugin_run.h"
 
 #include <climits>
@@ -17,6 +16,7 @@
 #include "definitions/tool_table.h"
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
+#include "nc/instance_sync.h"
 #include "nc/interpreter_reset.h"
 #include "nc/machining_run.h"
 #include "nc/modal_state.h"

@@ -2,7 +2,6 @@
 // run mode is cleared, so a result-display run that the user started reports it too, and
 // a run that ended early asks for the exit code -1 when the command line asked for exit
 // codes (a check, the stop key or an NC error: a broken program is never a success).
-#include "nc/instance_sync.h"
 #include "nc/run_end.h"
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "definitions/tool_selection.h"
 #include "nc/alarm_log.h"
 #include "nc/current_move.h"
+#include "nc/instance_sync.h"
 #include "nc/interference_log.h"
 #include "nc/limit_log.h"
 #include "nc/machining_run.h"
@@ -68,8 +68,7 @@ void close_run_logs() {
     close_limit_log();
     close_alarm_log();
     close_interference_log();
-    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise)
-        sync_record_ended();
+    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise) sync_record_ended();
 }
 
 // Step 6: where the tool is left.

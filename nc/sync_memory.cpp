@@ -43,18 +43,20 @@ int create_sync_memory() {
     if (mode != SYNC_MODE_SYNC && mode != SYNC_MODE_MAPFILE) return 0;
     if (mode == SYNC_MODE_SYNC && !participants_fit()) {
         settings.sync.sync_mode = SYNC_MODE_NONE;
-        report_sync_off("[Sync] SYNC TOTAL must be 1 to 8 and SYNC NO 1 to SYNC TOTAL.\n"
-                        "Synchronization is switched off.",
-                        "[Sync] SYNC TOTALは1から8、SYNC NOは1からSYNC TOTALまでです。\n"
-                        "同期を行いません。");
+        report_sync_off(
+            "[Sync] SYNC TOTAL must be 1 to 8 and SYNC NO 1 to SYNC TOTAL.\n"
+            "Synchronization is switched off.",
+            "[Sync] SYNC TOTALは1から8、SYNC NOは1からSYNC TOTALまでです。\n"
+            "同期を行いません。");
         return 0;
     }
     const std::size_t bytes = mode == SYNC_MODE_SYNC ? SYNC_BLOCK_BYTES : SYNC_RECORD_BYTES;
     if (!platform::shared_memory_open(settings.sync.share_name, bytes, sync_memory.mapping)) {
         settings.sync.sync_mode = SYNC_MODE_NONE;
-        report_sync_off("The shared memory for synchronization cannot be created.\n"
-                        "Synchronization is switched off.",
-                        "同期用の共有メモリを作成できません。\n同期を行いません。");
+        report_sync_off(
+            "The shared memory for synchronization cannot be created.\n"
+            "Synchronization is switched off.",
+            "同期用の共有メモリを作成できません。\n同期を行いません。");
         return 0;
     }
     auto* data = static_cast<std::uint8_t*>(sync_memory.mapping.data);

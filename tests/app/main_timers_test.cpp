@@ -104,7 +104,9 @@ TEST_F(MainTimersTest, RunWatchResumesWhenTheWaitFileIsDeleted) {
         settings.sync.sync_mode = static_cast<unsigned char>(mode);
         settings.sync.sync_total = 2;
         settings.sync.share_name = "kirnex_wait_test_" + std::to_string(::getpid());
-        if (mode == SYNC_MODE_SYNC) ASSERT_EQ(create_sync_memory(), 1);
+        if (mode == SYNC_MODE_SYNC) {
+            ASSERT_EQ(create_sync_memory(), 1);
+        }
         platform::message_state.queue.clear();
         run_state.run_mode = RUN_MODE_RESULT;
         run_state.paused = 1;

@@ -46,8 +46,8 @@ class SyncProcessesTest : public ::testing::Test {
         fs::create_directories(dir);
         const std::string fixtures = KIRNEX_FIXTURES;
         std::ofstream(dir / "kirnex.ini")
-            << "[Table]\nTOOL_TABLE=" << fixtures << "/run_tools.ttl\nCONTROLLER_TABLE="
-            << fixtures << "/run_plain.ctl\n[Sync]\nSHARE NAME=" << share_ << "\n"
+            << "[Table]\nTOOL_TABLE=" << fixtures << "/run_tools.ttl\nCONTROLLER_TABLE=" << fixtures
+            << "/run_plain.ctl\n[Sync]\nSHARE NAME=" << share_ << "\n"
             << sync_lines;
         std::ofstream(dir / "prog.nc") << program;
         return dir;

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "definition_test_folder.h"
 #include "definitions/controller_definition.h"
 #include "definitions/ctl_reader.h"
 #include "definitions/mtl_reader.h"
 #include "definitions/offset_memory.h"
 #include "definitions/offset_writeback.h"
 #include "definitions/settings_records.h"
-#include "definition_test_folder.h"
 #include "platform/shell/headless.h"
 #include "tool_test_support.h"
 
@@ -41,8 +41,8 @@ class DefinitionWatcherTest : public DefinitionTestFolder {
         english_ui = 1;
         settings.location.current_folder = folder_.string();
         write_file("holder.atl", "ARBOR 40, 30\n");
-        definition_files.tool.name = write_file(
-            "mill.ttl", "ATL = holder.atl\nMAGAZINE 1 FLAT 10, 25 LENGTH 60\n");
+        definition_files.tool.name =
+            write_file("mill.ttl", "ATL = holder.atl\nMAGAZINE 1 FLAT 10, 25 LENGTH 60\n");
         definition_files.controller.name = write_file("mill.ctl", "UNIT= 1/1000\n");
         definition_files.machine.name = write_file("mill.mtl", "NAME= WATCH TEST\n");
         read_ttl_file();
@@ -82,8 +82,9 @@ using Texts = std::vector<std::string>;
 TEST_F(DefinitionWatcherTest, AChangedToolFileIsReadOnceWithItsNewTools) {
     activate();
     EXPECT_EQ(messages(), Texts{});
-    write_file("mill.ttl", "ATL = holder.atl\nMAGAZINE 1 FLAT 10, 25 LENGTH 60\n"
-                           "MAGAZINE 2 BALL 6, 20 LENGTH 50\n");
+    write_file("mill.ttl",
+               "ATL = holder.atl\nMAGAZINE 1 FLAT 10, 25 LENGTH 60\n"
+               "MAGAZINE 2 BALL 6, 20 LENGTH 50\n");
     touch(definition_files.tool.name);
     activate();
     EXPECT_EQ(messages(), Texts{TTL_CHANGED});

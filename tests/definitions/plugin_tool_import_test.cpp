@@ -40,13 +40,13 @@ TEST(ImportPluginTool, TypeCodesAndLimits) {
         float taper_limit;
         float bottom_limit;
     } rows[] = {
-        {TOOL_TYPE_FLAT, TOOL_TYPE_FLAT, 0.0f, 0.0f},      // plain types keep no limits
+        {TOOL_TYPE_FLAT, TOOL_TYPE_FLAT, 0.0f, 0.0f},  // plain types keep no limits
         {TOOL_TYPE_VERTICAL, TOOL_TYPE_VERTICAL, 0.0f, 0.0f},
         {TOOL_TYPE_SCRIBER, TOOL_TYPE_SCRIBER, 0.0f, 0.0f},
-        {102, TOOL_TYPE_FLAT, 12.0f, 0.0f},                // 100 + t: the taper limit
+        {102, TOOL_TYPE_FLAT, 12.0f, 0.0f},  // 100 + t: the taper limit
         {109, TOOL_TYPE_RADIUS, 12.0f, 0.0f},
-        {1000, TOOL_TYPE_GENERAL, 0.0f, 3.0f},             // the bottom-angle limit only
-        {1100, TOOL_TYPE_GENERAL, 12.0f, 3.0f},            // both
+        {1000, TOOL_TYPE_GENERAL, 0.0f, 3.0f},   // the bottom-angle limit only
+        {1100, TOOL_TYPE_GENERAL, 12.0f, 3.0f},  // both
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.code);
