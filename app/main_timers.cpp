@@ -9,13 +9,16 @@
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/pending_links.h"
-#include "app/sync_memory.h"
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
 #include "definitions/pane_layout.h"
 #include "definitions/settings_records.h"
+#include "nc/held_run.h"
+#include "nc/instance_sync.h"
 #include "nc/modal_state.h"
 #include "nc/run_state.h"
+#include "nc/sync_memory.h"
+#include "nc/wait_files.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/shell_clock.h"
@@ -157,15 +160,6 @@ void end_wait(platform::WindowId window) {
     post_run_command_again(window);
 }
 
-bool wait_file_deleted() {
-    int index = run_state.wait_index;
-    if (index < 0 || index >= MAX_WAIT_ENTRIES) return true;
-    std::FILE* f = std::fopen(run_stop_options.wait_file_names[index].c_str(), "rb");
-    if (!f) return true;
-    std::fclose(f);
-    return false;
-}
-
 void watch_run(platform::WindowId window) {
     MainWindowState& s = main_window_state;
     int mode = settings.sync.sync_mode;
@@ -176,11 +170,15 @@ void watch_run(platform::WindowId window) {
         update_main_title(window);
     }
     if (run_state.wait_pending) {
-        if (mode == SYNC_MODE_NONE && wait_file_deleted()) end_wait(window);
-        if (mode == SYNC_MODE_MAPFILE && sync_memory.run_record && sync_record_state() == 0) {
+        // In mode 2 the partner's record releases a wait; otherwise (mode 1 too) the wait
+        // file's deletion does.
+        if (mode == SYNC_MODE_MAPFILE) {
+            if (sync_record_state() == 0) end_wait(window);
+        } else if (wait_file_gone(run_state.wait_index)) {
             end_wait(window);
         }
-    } else if (mode == SYNC_MODE_SYNC && sync_memory.state_block && sync_control_byte() != 1) {
+    } else if (mode == SYNC_MODE_SYNC && sync_memory.state_block &&
+               sync_control_byte() != SYNC_CONTROL_HOLD) {
         end_timer_cursor(window, TIMER_RUN_WATCH);
         window_draw_go_pane(window);
         post_run_command_again(window);

@@ -46,3 +46,4 @@ int position_button_at(platform::Point client);
 // Posts the paused run's command again (CMD_REPORT + run mode, or the fast-run base + run
 // mode for a fast run); nothing when no run mode is set.
 void post_run_command_again(platform::WindowId window);
+

@@ -16,6 +16,7 @@
 #include "app/view_mouse.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
+#include "definitions/definition_watcher.h"
 #include "definitions/settings_records.h"
 #include "nc/run_state.h"
 #include "platform/shell/keys.h"
@@ -40,13 +41,15 @@ bool tool_panel_shown() {
     return settings.save.view_t && platform::is_window(main_window_state.tool_panel);
 }
 
-// The definition watcher runs once the window exists and never inside long work; on
-// activation and placement changes also only when no dropped or batch file is on its way
-// to its command.
+// The definition watcher runs once the window exists, never inside long work and never
+// under a run (a paused run keeps the tool and controller it started with); on activation
+// and placement changes also only when no dropped or batch file is on its way to its
+// command.
 void watch_definitions(WindowId window, bool unless_file_given) {
-    if (!main_window_state.created || pump_reentered()) return;
+    if (batch_mode || !main_window_state.created || pump_reentered()) return;
+    if (run_state.run_mode != RUN_MODE_IDLE) return;
     if (unless_file_given && main_window_state.file_given) return;
-    pending::reload_changed_definitions(window);
+    reload_changed_definitions(window);
 }
 
 void measure_frame_after_size(WindowId window) {

@@ -7,6 +7,7 @@
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/pump.h"
+#include "definitions/definition_files.h"
 #include "definitions/plugin_host.h"
 #include "definitions/settings_records.h"
 #include "platform/shell/menus.h"
@@ -111,6 +112,7 @@ platform::LResult on_main_window_create(platform::WindowId window) {
         create_companions(window);
     }
     s.created = 1;
+    definition_files.watch_ready = 1;
     return 0;
 }
 

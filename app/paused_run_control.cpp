@@ -6,6 +6,7 @@
 #include "app/main_window_state.h"
 #include "app/run_commands.h"
 #include "definitions/pane_layout.h"
+#include "nc/held_run.h"
 #include "nc/run_state.h"
 
 int paused_run_accepts_user() {
@@ -18,8 +19,11 @@ void resume_paused_run(platform::WindowId window) {
     run_state.interference_pause = 0;
     run_state.pause_request = 0;
     end_timer_cursor(window, TIMER_SPIN);
-    kill_main_timer(window, TIMER_RUN_WATCH);
     draw_button_pane(window, pane_layout.go_button, "\tGO", 1);
+    // In synchronisation mode 1 a held run is released by its next meeting, which timer 5
+    // watches; otherwise the run's command is posted again at once.
+    if (go_on_paused_run() != GO_RESUME_NOW) return;
+    kill_main_timer(window, TIMER_RUN_WATCH);
     post_run_command_again(window);
 }
 

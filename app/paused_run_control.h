@@ -8,8 +8,9 @@
 // 1 while a run is paused and no wait is pending.
 int paused_run_accepts_user();
 
-// Resumes the paused run: the interference pause is cleared, the spin and the watch timer
-// end, GO is drawn pressed and the run's command is posted again.
+// GO and the G key: the interference pause is cleared, the spin ends, GO is drawn pressed
+// and the run's command is posted again (the watch timer ended), or in synchronisation
+// mode 1 on a held run the hold is lifted and timer 5 resumes the run.
 void resume_paused_run(platform::WindowId window);
 
 // Ends the paused run as the stop key does (logs closed, menus enabled, run mode 0, the

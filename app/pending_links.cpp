@@ -63,8 +63,6 @@ void load_nccom_file_tool_data() {}
 
 void release_print_picture() {}
 
-void reload_changed_definitions(platform::WindowId) {}
-
 int resolve_shortcut(std::string&) {
     return 0;
 }

@@ -81,9 +81,6 @@ void load_nccom_file_tool_data();
 // The print command: the picture kept for printing.
 void release_print_picture();
 
-// The definition-file watcher: reads changed tool, arbor, controller and machine files
-// again once the window exists.
-void reload_changed_definitions(platform::WindowId window);
 
 // Windows shortcut files: a dropped ".lnk" name replaced by its target; returns 1, or 0
 // with the name kept (no shortcut service on this system yet).

@@ -8,6 +8,7 @@
 #include "app/block_definition.h"
 #include "app/command_line.h"
 #include "app/editor_link.h"
+#include "app/definition_watch_links.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
@@ -17,7 +18,6 @@
 #include "app/report_command.h"
 #include "app/run_commands.h"
 #include "app/sound_bank.h"
-#include "app/sync_memory.h"
 #include "app/work_paths.h"
 #include "app/workpiece_edit_commands.h"
 #include "definitions/batch_request.h"
@@ -35,6 +35,7 @@
 #include "nc/modal_state.h"
 #include "nc/program_prescan.h"
 #include "nc/run_hooks.h"
+#include "nc/sync_memory.h"
 #include "platform/diagnostics.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/message_ids.h"
@@ -211,6 +212,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     install_view_display_hooks();
     install_nc_drawing_hooks();
     install_run_shell_hooks();
+    install_definition_watch_hooks();
     install_work_progress_hooks();
     install_editor_link_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);

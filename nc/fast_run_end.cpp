@@ -8,10 +8,10 @@
 #include "definitions/tool_selection.h"
 #include "nc/alarm_log.h"
 #include "nc/current_move.h"
+#include "nc/instance_sync.h"
 #include "nc/interference_log.h"
 #include "nc/modal_state.h"
 #include "nc/run_end.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "workpiece/check_modes.h"
@@ -44,7 +44,7 @@ void end_fast_run() {
     close_alarm_log();
     close_interference_log();
     run_shell::set_default_cursor();
-    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE) run_pending::sync_record_ended();
+    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE) sync_record_ended();
     record_outcome();
     r.run_mode = RUN_MODE_IDLE;
     r.stopped = 0;

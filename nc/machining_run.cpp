@@ -23,6 +23,7 @@
 #include "nc/compensation_state.h"
 #include "nc/current_move.h"
 #include "nc/cutter_compensation.h"
+#include "nc/instance_sync.h"
 #include "nc/interference_log.h"
 #include "nc/interpreter_reset.h"
 #include "nc/limit_log.h"
@@ -41,6 +42,7 @@
 #include "nc/subprogram_scan.h"
 #include "nc/subprogram_stack.h"
 #include "nc/tool_check_log.h"
+#include "nc/wait_files.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/windows.h"
@@ -200,15 +202,12 @@ void share_mode_refresh() {
 
 // A WAIT M-CODE of the block just executed: its wait file is created and the run waits.
 bool wait_at_m_code() {
-    const RunStopOptions& w = run_stop_options;
-    for (int k = 0; k < w.wait_count && k < MAX_WAIT_ENTRIES; ++k) {
-        if (w.wait_m_codes[k] != nc_modal_state.m_code) continue;
-        if (std::FILE* f = std::fopen(w.wait_file_names[k].c_str(), "wb")) std::fclose(f);
-        run_state.wait_pending = 1;
-        run_state.wait_index = k;
-        return true;
-    }
-    return false;
+    const int k = wait_entry_of_m_code(nc_modal_state.m_code);
+    if (k < 0) return false;
+    create_wait_file(k);
+    run_state.wait_pending = 1;
+    run_state.wait_index = k;
+    return true;
 }
 
 // The pause requests of the loop head, the first that applies.
@@ -237,14 +236,14 @@ void request_pauses() {
 bool synchronise() {
     RunState& r = run_state;
     if (sync_mode() == SYNC_MODE_SYNC) {
-        const int meeting = run_pending::sync_rendezvous();
+        const int meeting = sync_rendezvous();
         if (meeting == 3) r.pause_request = 1;
         if (meeting == 4) {
             r.stopped = 1;
             return false;
         }
     } else if (sync_mode() == SYNC_MODE_MAPFILE && !check_modes.optimise) {
-        run_pending::sync_write_run_record();
+        sync_write_run_record();
         r.wait_pending = 1;
         r.pause_request = 1;
     }
@@ -423,7 +422,7 @@ void share_and_sync_setup() {
     RunState& r = run_state;
     r.refresh_interval = grid_config.share_mode ? settings.dmf.sync_display : 0;
     if (grid_config.share_mode) r.refresh_counter = 0;
-    if (sync_mode() == SYNC_MODE_SYNC) run_pending::sync_clear_block();
+    if (sync_mode() == SYNC_MODE_SYNC) sync_clear_block();
 }
 
 void open_nc_source() {

@@ -16,6 +16,7 @@
 #include "definitions/tool_table.h"
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
+#include "nc/instance_sync.h"
 #include "nc/interpreter_reset.h"
 #include "nc/machining_run.h"
 #include "nc/modal_state.h"
@@ -25,7 +26,6 @@
 #include "nc/plugin_run_moves.h"
 #include "nc/run_end.h"
 #include "nc/run_messages.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/tool_change.h"
@@ -246,7 +246,7 @@ int run_simulation_plugin(platform::WindowId window, int command) {
     export_tool_to_plugin();
     reset_interpreter();
     if (grid_config.share_mode) run_state.refresh_counter = 0;
-    if (settings.sync.sync_mode == SYNC_MODE_SYNC) run_pending::sync_clear_block();
+    if (settings.sync.sync_mode == SYNC_MODE_SYNC) sync_clear_block();
     open_nc_source();
     end_plugin_run(window, run_plugin_loop());
     return 0;

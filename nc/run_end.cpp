@@ -12,6 +12,7 @@
 #include "definitions/tool_selection.h"
 #include "nc/alarm_log.h"
 #include "nc/current_move.h"
+#include "nc/instance_sync.h"
 #include "nc/interference_log.h"
 #include "nc/limit_log.h"
 #include "nc/machining_run.h"
@@ -67,8 +68,7 @@ void close_run_logs() {
     close_limit_log();
     close_alarm_log();
     close_interference_log();
-    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise)
-        run_pending::sync_record_ended();
+    if (settings.sync.sync_mode == SYNC_MODE_MAPFILE && !check_modes.optimise) sync_record_ended();
 }
 
 // Step 6: where the tool is left.
@@ -180,7 +180,7 @@ int run_stop_reason() {
 void end_run_and_report(int (*stop_reason_of)()) {
     RunState& r = run_state;
     const platform::WindowId window = machining_run.window;
-    if (settings.sync.sync_mode == SYNC_MODE_SYNC) run_pending::sync_mark_ended();
+    if (settings.sync.sync_mode == SYNC_MODE_SYNC) sync_mark_ended();
     r.paused = 0;
     nc_modal_state.g_code = 0;
     close_nc_source();
@@ -223,7 +223,7 @@ void abandon_paused_run() {
     close_alarm_log();
     close_interference_log();
     if (settings.sync.sync_mode == SYNC_MODE_SYNC) {
-        run_pending::sync_request_end();
+        sync_request_end();
         return;
     }
     run_shell::stop_sounds();

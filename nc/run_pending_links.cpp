@@ -4,15 +4,6 @@
 
 namespace run_pending {
 
-void sync_clear_block() {}
-int sync_rendezvous() {
-    return 0;
-}
-void sync_mark_ended() {}
-void sync_write_run_record() {}
-void sync_record_ended() {}
-void sync_request_end() {}
-
 void open_in_editor(const std::string&) {}
 
 int open_reader_plugin_source() {

@@ -96,24 +96,37 @@ TEST_F(MainTimersTest, ButtonRepeatAcceleratesAndStopsOffTheButton) {
     EXPECT_NEAR(machine_position.program_position[0], 12.001, 1e-9);
 }
 
+// Without synchronisation and in mode 1 alike (where the meeting block holds no wait of
+// its own) the deletion of the wait file ends the wait.
 TEST_F(MainTimersTest, RunWatchResumesWhenTheWaitFileIsDeleted) {
-    run_state.run_mode = RUN_MODE_RESULT;
-    run_state.paused = 1;
-    run_state.wait_pending = 1;
-    run_state.wait_index = 0;
-    run_stop_options.wait_file_names[0] = "waitfile";
-    std::ofstream("waitfile").close();
-    arm_main_timer(window_, TIMER_RUN_WATCH, RUN_WAIT_FILE_MS);
-    on_main_timer(window_, TIMER_RUN_WATCH);
-    EXPECT_EQ(run_state.wait_pending, 1);
-    EXPECT_EQ(main_window_state.blink_phase, 1);
-    EXPECT_TRUE(queued_commands().empty());
-    std::remove("waitfile");
-    on_main_timer(window_, TIMER_RUN_WATCH);
-    EXPECT_EQ(run_state.wait_pending, 0);
-    EXPECT_FALSE(platform::timer_armed(window_, TIMER_RUN_WATCH));
-    EXPECT_EQ(main_window_state.timer_run_watch, 0u);
-    EXPECT_EQ(queued_commands(), (std::vector<int>{CMD_RUN_RESULT}));
+    for (const int mode : {SYNC_MODE_NONE, SYNC_MODE_SYNC}) {
+        SCOPED_TRACE(mode);
+        settings.sync.sync_mode = static_cast<unsigned char>(mode);
+        settings.sync.sync_total = 2;
+        settings.sync.share_name = "kirnex_wait_test_" + std::to_string(::getpid());
+        if (mode == SYNC_MODE_SYNC) {
+            ASSERT_EQ(create_sync_memory(), 1);
+        }
+        platform::message_state.queue.clear();
+        run_state.run_mode = RUN_MODE_RESULT;
+        run_state.paused = 1;
+        run_state.wait_pending = 1;
+        run_state.wait_index = 0;
+        run_stop_options.wait_file_names[0] = "waitfile";
+        std::ofstream("waitfile").close();
+        arm_main_timer(window_, TIMER_RUN_WATCH, RUN_WAIT_FILE_MS);
+        on_main_timer(window_, TIMER_RUN_WATCH);
+        EXPECT_EQ(run_state.wait_pending, 1);
+        EXPECT_EQ(main_window_state.blink_phase, mode == SYNC_MODE_NONE ? 1 : 0);
+        EXPECT_TRUE(queued_commands().empty());
+        std::remove("waitfile");
+        on_main_timer(window_, TIMER_RUN_WATCH);
+        EXPECT_EQ(run_state.wait_pending, 0);
+        EXPECT_FALSE(platform::timer_armed(window_, TIMER_RUN_WATCH));
+        EXPECT_EQ(main_window_state.timer_run_watch, 0u);
+        EXPECT_EQ(queued_commands(), (std::vector<int>{CMD_RUN_RESULT}));
+        release_sync_memory();
+    }
 }
 
 TEST_F(MainTimersTest, RunWatchRefusesToNestAndWaitsForWheelAndDrag) {

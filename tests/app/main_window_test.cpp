@@ -4,12 +4,15 @@
 // refused when its memory picture cannot be made.
 #include "app/main_window.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/main_timers.h"
 #include "app/main_window_lifecycle.h"
 #include "app_test_fixture.h"
+#include "definitions/ttl_reader.h"
 #include "platform/drawing/surface.h"
 #include "platform/shell/dialogs.h"
 #include "platform/shell/keys.h"
@@ -275,3 +278,30 @@ TEST_F(MainWindowTest, OldWheelDriverMessageBecomesAWheelMessage) {
 }
 
 }  // namespace
+
+// Activation runs the definition watcher once the window exists, but not under a paused
+// run, whose tool and controller must stay those it started with.
+TEST_F(MainWindowTest, ActivationReadsAChangedToolFileExceptUnderARun) {
+    settings.location.current_folder = std::filesystem::current_path().string();
+    std::ofstream("watch.ttl") << "MAGAZINE 1 FLAT 10, 25 LENGTH 60\n";
+    definition_files.tool.name = (std::filesystem::current_path() / "watch.ttl").string();
+    read_ttl_file();
+    platform::WindowId w = make_main_window();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(definition_files.watch_ready, 1);
+    auto later = std::filesystem::last_write_time("watch.ttl") + std::chrono::seconds(1);
+    std::filesystem::last_write_time("watch.ttl", later);
+    const auto changed_messages = [] {
+        int n = 0;
+        for (const std::string& c : platform::headless_state.calls)
+            n += c.find("工具設定ファイルが更新されているので読み込みます。") != std::string::npos;
+        return n;
+    };
+    run_state.run_mode = RUN_MODE_REAL;  // a paused run
+    platform::send_message(w, platform::WM_ACTIVATE, platform::WA_ACTIVE, 0);
+    EXPECT_EQ(changed_messages(), 0);
+    run_state.run_mode = RUN_MODE_IDLE;
+    platform::send_message(w, platform::WM_ACTIVATE, platform::WA_CLICKACTIVE, 0);
+    platform::send_message(w, platform::WM_ACTIVATE, platform::WA_ACTIVE, 0);
+    EXPECT_EQ(changed_messages(), 1);
+}

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "app/main_window_state.h"
 #include "app/progress_box.h"
@@ -60,7 +61,15 @@ int windows_titled(const char* title) {
     return n;
 }
 
-class QtMainWindowTest : public ShellTest {};
+// The start-up finds its three definition files, so the first activation has no "not
+// found" message to show (a real message box would wait for a user).
+class QtMainWindowTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (const char* name : {"atc.ttl", "hanuc.ctl", "oguma.mtl"}) std::ofstream(name) << "\n";
+    }
+};
 
 TEST_F(QtMainWindowTest, RealWindowWithItsMenusPostsCommands) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

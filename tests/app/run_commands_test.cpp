@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_timers.h"
+#include "app/paused_run_control.h"
 #include "app/menu_command.h"
 #include "app/run_commands.h"
 #include "definitions/ctl_reader.h"
@@ -18,6 +20,7 @@
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/shell_clock.h"
+#include "platform/shell/timers.h"
 #include "tests/app/app_test_fixture.h"
 #include "view/view_state.h"
 #include "workpiece/machine_position.h"
@@ -238,6 +241,38 @@ TEST_F(RunCommandsTest, CloseDuringARunStopsItAndThenCloses) {
 TEST_F(RunCommandsTest, IdleRunNeedsNoWait) {
     send_run();
     EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(wait_for_run_end(window_), 1);
+    EXPECT_EQ(height_at(50, 50), -2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A WAIT M-CODE through the main window on the headless backend: the run pauses after the
+// block with M100, leaving an empty SIGNAL1 in the current folder and timer 5 armed at
+// 100 ms; while the file exists the timer's ticks do nothing; once the test deletes it
+// the next tick posts the run again and the rest of the program is cut.
+TEST_F(RunCommandsTest, AWaitFilePausesTheRunUntilItIsDeleted) {
+    write("prog.nc", "G00 X-10 Y50 Z5\nM100\nG01 Z-2 F600\nG01 X110\nG00 Z5\n");
+    run_stop_options.wait_count = 1;
+    run_stop_options.wait_m_codes[0] = 100;
+    run_stop_options.wait_file_names[0] = "SIGNAL1";
+    send_run();
+    ASSERT_EQ(run_state.paused, 1);
+    EXPECT_EQ(run_state.wait_pending, 1);
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "SIGNAL1"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "SIGNAL1"), 0u);
+    EXPECT_EQ(platform::ms_until_next_timer(platform::shell_now_ms()),
+              static_cast<std::int32_t>(RUN_WAIT_FILE_MS));
+    EXPECT_EQ(height_at(50, 50), 0.0f);  // nothing after M100 was cut
+    resume_paused_run(window_);          // GO does nothing while the wait is pending
+    for (int tick = 0; tick < 3; ++tick) on_main_timer(window_, TIMER_RUN_WATCH);
+    EXPECT_EQ(run_state.wait_pending, 1);
+    EXPECT_TRUE(platform::message_state.queue.empty());
+    std::filesystem::remove(folder_ / "SIGNAL1");
+    on_main_timer(window_, TIMER_RUN_WATCH);
+    EXPECT_EQ(run_state.wait_pending, 0);
     EXPECT_EQ(wait_for_run_end(window_), 1);
     EXPECT_EQ(height_at(50, 50), -2.0f);
 }

@@ -1,6 +1,6 @@
 // The synchronisation blocks: zeroed state block, untouched run record, and the switch-off
 // with a message when the block cannot be made.
-#include "app/sync_memory.h"
+#include "nc/sync_memory.h"
 
 #include <cstring>
 
@@ -50,6 +50,7 @@ TEST_F(SyncMemoryTest, RunRecordKeepsWhatThePartnerWrote) {
 
 TEST_F(SyncMemoryTest, BlockThatCannotBeMadeSwitchesSynchronisationOff) {
     settings.sync.sync_mode = SYNC_MODE_SYNC;
+    settings.sync.sync_total = 2;
     settings.sync.share_name = "bad/name";
     EXPECT_EQ(create_sync_memory(), 0);
     EXPECT_EQ(settings.sync.sync_mode, SYNC_MODE_NONE);
