@@ -2,6 +2,7 @@
 #include "app/main_window_lifecycle.h"
 
 #include "app/main_window_state.h"
+#include "app/message_file_texts.h"
 #include "app/menu_marks.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
@@ -88,7 +89,7 @@ platform::LResult on_main_window_create(platform::WindowId window) {
     MainWindowState& s = main_window_state;
     s.main_window = window;
     s.main_menu = platform::get_window_menu(window);
-    pending::apply_message_file(s.main_menu);
+    apply_message_file(s.main_menu);
     init_plugins(window, s.main_menu, english_ui);
     update_menu_marks(s.main_menu);
 

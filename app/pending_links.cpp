@@ -10,8 +10,6 @@ void play_effect(const char*) {}
 void alloc_stroke_buffers() {}
 void free_stroke_buffers() {}
 
-void apply_message_file(platform::MenuId) {}
-
 int pane_font_internal_leading(int) {
     return 0;
 }

@@ -18,9 +18,6 @@ void play_effect(const char* wav_name);
 void alloc_stroke_buffers();
 void free_stroke_buffers();
 
-// The message file: the English menu texts replace the menu bar's.
-void apply_message_file(platform::MenuId menu);
-
 // The status panes: the pane font made at WM_CREATE on the window's drawing context, the
 // position read-outs with their +/- buttons, the stop-mode panels and the GO pane.
 // Internal leading (px) of the pane font at height px; 0 while no pane font exists.

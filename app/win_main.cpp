@@ -145,7 +145,8 @@ int create_main_window(int instance, int show_command) {
     c.accepts_files = true;
     c.menu = platform::build_menu(
         main_class.menu_rows ? main_class.menu_rows : MAIN_MENU_ROWS,
-        main_class.menu_rows ? main_class.menu_row_count : MAIN_MENU_ROW_COUNT, true);
+        main_class.menu_rows ? main_class.menu_row_count : MAIN_MENU_ROW_COUNT, true,
+        platform::MenuTexts::resource);  // English texts come from the message file
     int show = batch_mode ? platform::SW_SHOWMINIMIZED : show_command;
     if (has_place && !s.place_unusable) {
         c.x = s.window_x;
