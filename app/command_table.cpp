@@ -12,6 +12,7 @@
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
+#include "app/tool_panel.h"
 #include "app/workpiece_commands.h"
 #include "app/workpiece_edit_commands.h"
 #include "platform/shell/message_ids.h"
@@ -108,7 +109,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_EXPAND_RATE, "CMD_EXPAND_RATE", nullptr, OPTION_COMMANDS},
     {CMD_EDIT_NC, "CMD_EDIT_NC", nullptr, WORK_COMMANDS},
     {CMD_PRINT, "CMD_PRINT", nullptr, WORK_COMMANDS},
-    {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", nullptr, OPTION_COMMANDS},
+    {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", tool_panel_command, nullptr},
     {CMD_XYZ_CUT, "CMD_XYZ_CUT", xyz_cut_command, nullptr},
     {CMD_DISCOLORATION, "CMD_DISCOLORATION", nullptr, OPTION_COMMANDS},
     {CMD_STRIP_PEN, "CMD_STRIP_PEN", strip_pen_command, nullptr},

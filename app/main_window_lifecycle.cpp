@@ -7,6 +7,7 @@
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/pump.h"
+#include "app/tool_panel.h"
 #include "definitions/plugin_host.h"
 #include "definitions/settings_records.h"
 #include "platform/shell/menus.h"
@@ -55,7 +56,7 @@ void create_companions(platform::WindowId window) {
         s.command_bar_height = platform::rect_height(r);
     }
     if (settings.save.view_t) {
-        s.tool_panel = pending::create_tool_panel(window);
+        s.tool_panel = create_tool_panel(window);
         if (s.tool_panel) {
             platform::Rect r = platform::get_window_rect(s.tool_panel);
             s.tool_panel_width = platform::rect_width(r);

@@ -37,9 +37,6 @@ void draw_light_line(platform::WindowId) {}
 platform::WindowId create_command_bar(platform::WindowId) {
     return 0;
 }
-platform::WindowId create_tool_panel(platform::WindowId) {
-    return 0;
-}
 
 void free_tool_mesh() {}
 void release_print_picture() {}
