@@ -1,6 +1,7 @@
 // Creation and destruction of the main window.
 #include "app/main_window_lifecycle.h"
 
+#include "app/command_bar.h"
 #include "app/main_window_state.h"
 #include "app/message_file_texts.h"
 #include "app/menu_marks.h"
@@ -48,7 +49,7 @@ void measure_frame(platform::WindowId window) {
 
 void create_companions(platform::WindowId window) {
     MainWindowState& s = main_window_state;
-    s.command_bar = pending::create_command_bar(window);
+    s.command_bar = create_command_bar(window);
     if (s.command_bar) {
         if (!settings.save.view_p) platform::show_window(s.command_bar, platform::SW_HIDE);
         platform::Rect r = platform::get_window_rect(s.command_bar);

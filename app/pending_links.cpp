@@ -34,9 +34,6 @@ void set_light_angles(double, double) {}
 void set_light_direction(int) {}
 void draw_light_line(platform::WindowId) {}
 
-platform::WindowId create_command_bar(platform::WindowId) {
-    return 0;
-}
 
 void free_tool_mesh() {}
 void release_print_picture() {}

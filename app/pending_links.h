@@ -47,9 +47,6 @@ void set_light_angles(double azimuth, double tilt);
 void set_light_direction(int spin_mode);
 void draw_light_line(platform::WindowId window);
 
-// The companions: the command bar (dialog 226).
-platform::WindowId create_command_bar(platform::WindowId owner);
-
 // The tool display: the tool mesh freed when the window is destroyed.
 void free_tool_mesh();
 

@@ -16,7 +16,6 @@
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
-#include "nc/interference_log.h"
 #include "nc/modal_state.h"
 #include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
@@ -302,11 +301,6 @@ void reset_tool_panel_state() {
 
 void step_tool_strip(int direction) {
     show_slot(wrap_slot(tool_table.shown_tool_number + direction));
-}
-
-void install_tool_panel_hooks() {
-    run_shell_hooks.repaint_tool_panel = repaint_tool_panel;
-    interference_log_hooks.repaint_tool_panel = [] { repaint_tool_panel(TOOL_PANEL_PLAIN); };
 }
 
 WindowId create_tool_panel(WindowId owner) {

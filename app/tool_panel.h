@@ -43,8 +43,5 @@ void repaint_tool_panel(int kind);
 // tool to change likewise, and the strip redrawn.
 void step_tool_strip(int direction);
 
-// Lets the runs and the interference log ask for the panel's repaints.
-void install_tool_panel_hooks();
-
 platform::LResult tool_panel_proc(platform::WindowId panel, unsigned message,
                                   platform::WParam wparam, platform::LParam lparam);

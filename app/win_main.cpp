@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
-#include "app/tool_panel.h"
+#include "app/companion_hooks.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/progress_box.h"
@@ -211,7 +211,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     install_view_display_hooks();
     install_nc_drawing_hooks();
     install_run_shell_hooks();
-    install_tool_panel_hooks();
+    install_companion_hooks();
     install_work_progress_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,
