@@ -151,7 +151,7 @@ void on_left_button_down(WindowId panel, int x, int y) {
     if (strictly_inside(l.picture, x, y)) {
         tool_panel_view.picture_mode = (tool_panel_view.picture_mode + 1) % PICTURE_MODE_COUNT;
         draw_tool_strip(STRIP_PICTURE_AND_STRIP);
-    } else if (strictly_inside(l.slots[STRIP_MIDDLE_SLOT], x, y)) {
+    } else if (strictly_inside(l.slot_rects[STRIP_MIDDLE_SLOT], x, y)) {
         pick_waiting_tool();
     } else if (strictly_inside(l.forward_button, x, y)) {
         start_repeat(panel, 1);
@@ -285,7 +285,8 @@ void on_init(WindowId panel) {
     s.layout = tool_panel_layout(platform::rect_width(client), platform::rect_height(client));
     tool_panel_view.window = panel;
     tool_panel_view.picture = s.layout.picture;
-    for (int i = 0; i < STRIP_SLOT_COUNT; ++i) tool_panel_view.slots[i] = s.layout.slots[i];
+    for (int i = 0; i < STRIP_SLOT_COUNT; ++i)
+        tool_panel_view.slot_rects[i] = s.layout.slot_rects[i];
     tool_panel_view.picture_mode = PICTURE_WHOLE_HOLDER;
 }
 

@@ -15,11 +15,11 @@ ToolPanelLayout tool_panel_layout(int wc, int hc) {
     for (int i = 0; i < 5; ++i) {
         const int top_column = 5 - i;
         const int bottom_column = i + 1;
-        l.slots[i] = {l.left[top_column], 5, l.right[top_column] + 1, l.d};
-        l.slots[6 + i] = {l.left[bottom_column], l.e, l.right[bottom_column] + 1, hc - 5};
+        l.slot_rects[i] = {l.left[top_column], 5, l.right[top_column] + 1, l.d};
+        l.slot_rects[6 + i] = {l.left[bottom_column], l.e, l.right[bottom_column] + 1, hc - 5};
     }
     const int middle_top = hc / 2 - (l.d - 5) / 2;
-    l.slots[5] = {l.left[0], middle_top, l.right[0] + 1, middle_top + l.d - 5};
+    l.slot_rects[5] = {l.left[0], middle_top, l.right[0] + 1, middle_top + l.d - 5};
     l.back_button = {l.left[1] + 4, l.d + 3, l.right[1] - 4, l.e - 2};
     l.forward_button = {l.left[2] + 4, l.d + 3, l.right[2] - 4, l.e - 2};
     return l;

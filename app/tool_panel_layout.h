@@ -15,7 +15,7 @@ struct ToolPanelLayout {
     int left[PANEL_COLUMNS] = {};
     int right[PANEL_COLUMNS] = {};
     platform::PixelRect picture;
-    platform::PixelRect slots[11];       // by strip position
+    platform::PixelRect slot_rects[11];  // by strip position
     platform::PixelRect back_button;     // "<<", column 1
     platform::PixelRect forward_button;  // ">>", column 2
 };

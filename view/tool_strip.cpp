@@ -72,12 +72,12 @@ void draw_slot_tool(platform::Canvas& c, const PixelRect& r, int n) {
 void draw_slots(platform::Canvas& c) {
     const ToolTable& t = tool_table;
     if (plugin_tool_state.plugin_tool_active) {
-        for (const PixelRect& r : tool_panel_view.slots) fill(c, r, SLOT_GREY);
-        draw_word(c, tool_panel_view.slots[STRIP_MIDDLE_SLOT], "TMP", 0);
+        for (const PixelRect& r : tool_panel_view.slot_rects) fill(c, r, SLOT_GREY);
+        draw_word(c, tool_panel_view.slot_rects[STRIP_MIDDLE_SLOT], "TMP", 0);
         return;
     }
     for (int i = 0; i < STRIP_SLOT_COUNT; ++i) {
-        const PixelRect& r = tool_panel_view.slots[i];
+        const PixelRect& r = tool_panel_view.slot_rects[i];
         const int n = strip_slot_number(t.shown_tool_number, i, t.highest_tool_number);
         const bool current = n == t.current_tool_number;
         fill(c, r, current ? SLOT_GREY : SLOT_BLACK);

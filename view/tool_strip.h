@@ -16,10 +16,10 @@ constexpr int STRIP_ONLY = 2;
 constexpr int STRIP_EVERYTHING = 3;
 
 struct ToolPanelView {
-    platform::WindowId window = 0;                // the open panel, 0 when none
-    platform::PixelRect picture;                  // client px of the current tool's picture
-    platform::PixelRect slots[STRIP_SLOT_COUNT];  // client px, strip positions 0..10
-    int picture_mode = 0;                         // PICTURE_* of the current tool's picture
+    platform::WindowId window = 0;                     // the open panel, 0 when none
+    platform::PixelRect picture;                       // client px of the current tool's picture
+    platform::PixelRect slot_rects[STRIP_SLOT_COUNT];  // client px, strip positions 0..10
+    int picture_mode = 0;                              // PICTURE_* of the current tool's picture
 };
 
 extern ToolPanelView tool_panel_view;

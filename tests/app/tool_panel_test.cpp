@@ -28,10 +28,10 @@ TEST(ToolPanelLayout, RowsColumnsAndButtonsFromTheClientSize) {
     EXPECT_EQ(l.right[5], 325);
     EXPECT_EQ(l.picture, (platform::PixelRect{5, 5, 75, 115}));
     // Position 0 is the top row's right end, 4 its left end next to the middle slot.
-    EXPECT_EQ(l.slots[0], (platform::PixelRect{296, 5, 326, 50}));
-    EXPECT_EQ(l.slots[4].left, l.left[1]);
-    EXPECT_EQ(l.slots[5], (platform::PixelRect{141, 38, 171, 83}));  // 60 - 45 / 2, height 45
-    EXPECT_EQ(l.slots[6], (platform::PixelRect{l.left[1], 70, l.right[1] + 1, 115}));
+    EXPECT_EQ(l.slot_rects[0], (platform::PixelRect{296, 5, 326, 50}));
+    EXPECT_EQ(l.slot_rects[4].left, l.left[1]);
+    EXPECT_EQ(l.slot_rects[5], (platform::PixelRect{141, 38, 171, 83}));  // 60 - 45 / 2, height 45
+    EXPECT_EQ(l.slot_rects[6], (platform::PixelRect{l.left[1], 70, l.right[1] + 1, 115}));
     EXPECT_EQ(l.back_button, (platform::PixelRect{l.left[1] + 4, 53, l.right[1] - 4, 68}));
     EXPECT_EQ(l.forward_button.left, l.left[2] + 4);
 }
@@ -115,14 +115,14 @@ TEST_F(ToolPanelTest, RowClicksWalkTheClickedToolIntoTheMiddle) {
     tool_table.shown_tool_number = 10;
     // The third top-row slot (column 3) shows 10 + 2 - 5 = 7; three steps back bring it in.
     const std::uint32_t start = platform::shell_now_ms();
-    press_in(layout_.slots[2]);
+    press_in(layout_.slot_rects[2]);
     EXPECT_EQ(shown(), 7);
     EXPECT_EQ(nc_modal_state.tool_to_change, 7);
     EXPECT_EQ(platform::shell_now_ms() - start, 3 * ROW_STEP_PAUSE_MS);
-    press_in(layout_.slots[STRIP_MIDDLE_SLOT + 2]);  // bottom row column 2: two forward
+    press_in(layout_.slot_rects[STRIP_MIDDLE_SLOT + 2]);  // bottom row column 2: two forward
     EXPECT_EQ(shown(), 9);
     tool_table.shown_tool_number = 1;
-    press_in(layout_.slots[4]);  // one back from 1 wraps to the highest slot
+    press_in(layout_.slot_rects[4]);  // one back from 1 wraps to the highest slot
     EXPECT_EQ(shown(), 20);
 }
 
@@ -172,13 +172,13 @@ TEST_F(ToolPanelTest, HeldArrowStepsAtOnceThenRepeatsUntilTheCursorLeaves) {
 
 TEST_F(ToolPanelTest, MiddleSlotPicksOnlyADefinedOtherTool) {
     tool_table.shown_tool_number = 3;  // already the current tool
-    press_in(layout_.slots[STRIP_MIDDLE_SLOT]);
+    press_in(layout_.slot_rects[STRIP_MIDDLE_SLOT]);
     EXPECT_EQ(current_tool.shape.type, TOOL_TYPE_BULL);
     tool_table.shown_tool_number = 5;  // an empty slot
-    press_in(layout_.slots[STRIP_MIDDLE_SLOT]);
+    press_in(layout_.slot_rects[STRIP_MIDDLE_SLOT]);
     EXPECT_EQ(tool_table.current_tool_number, 3);
     tool_table.shown_tool_number = 7;
-    press_in(layout_.slots[STRIP_MIDDLE_SLOT]);
+    press_in(layout_.slot_rects[STRIP_MIDDLE_SLOT]);
     EXPECT_EQ(tool_table.current_tool_number, 7);
     EXPECT_EQ(current_tool.shape.type, TOOL_TYPE_BALL);
     // The picture cycles its mode 0 -> 1 -> 2 -> 0.
@@ -191,7 +191,7 @@ TEST_F(ToolPanelTest, MiddleSlotPicksOnlyADefinedOtherTool) {
 TEST_F(ToolPanelTest, ToolFromTheNcProgramIgnoresClicksWheelAndFirst) {
     plugin_tool_state.plugin_tool_active = 1;
     tool_table.shown_tool_number = 10;
-    press_in(layout_.slots[0]);
+    press_in(layout_.slot_rects[0]);
     press_in(layout_.forward_button);
     wheel(120);
     command(TOOL_PANEL_FIRST_BUTTON);

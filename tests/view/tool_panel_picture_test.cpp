@@ -278,7 +278,7 @@ TEST_F(ToolPanelPictureTest, StripMarksTheCurrentAndTheWaitingSlot) {
     tool_table.shown_tool_number = 2;
     select_tool(4, 0, 0.0);
     for (int i = 0; i < STRIP_SLOT_COUNT; ++i)
-        tool_panel_view.slots[i] = PixelRect{i * 30, 0, i * 30 + 29, 60};
+        tool_panel_view.slot_rects[i] = PixelRect{i * 30, 0, i * 30 + 29, 60};
     platform::RecordingCanvas rc;
     draw_tool_strip_on(rc.canvas, STRIP_ONLY);
     auto has = [&](const std::string& line) {
