@@ -18,6 +18,8 @@
 #include "app/run_commands.h"
 #include "app/setting_commands.h"
 #include "app/sound_bank.h"
+#include "app/tool_panel.h"
+#include "app/version_box.h"
 #include "app/workpiece_commands.h"
 #include "app/workpiece_edit_commands.h"
 #include "platform/shell/message_ids.h"
@@ -30,7 +32,6 @@ namespace {
 
 // What serves the commands that have no handler yet.
 const char* const WORK_COMMANDS = "workpiece and file commands";
-const char* const VERSION = "version and environment information";
 
 void exit_command(platform::WindowId window, platform::WParam, platform::LParam) {
     request_main_window_close(window);
@@ -77,7 +78,7 @@ void refuse_awaiting_dialog(platform::WindowId window, MenuCommand id) {
 }  // namespace
 
 const CommandRow COMMAND_TABLE[] = {
-    {CMD_VERSION_INFO, "CMD_VERSION_INFO", nullptr, VERSION},
+    {CMD_VERSION_INFO, "CMD_VERSION_INFO", version_info_command, nullptr},
     {CMD_EXIT, "CMD_EXIT", exit_command, nullptr},
     {CMD_AUTO_RESIZE, "CMD_AUTO_RESIZE", setting_dialog_command, nullptr},
     {CMD_TOOL_PARAMETERS, "CMD_TOOL_PARAMETERS", setting_dialog_command, nullptr},

@@ -7,6 +7,7 @@
 #include "app/menu_marks.h"
 #include "app/pending_links.h"
 #include "app/run_commands.h"
+#include "app/tool_panel.h"
 #include "app/workpiece_commands.h"
 #include "definitions/ctl_reader.h"
 #include "definitions/define_settings.h"
@@ -28,7 +29,7 @@ namespace {
 // The tool panel and the tool in the view show the tools just read.
 void show_new_tools(platform::WindowId window) {
     apply_tool_display_requests();
-    pending::repaint_tool_panel();
+    repaint_tool_panel(0);
     if (workpiece_exists() && define_settings.tool_display) redraw_tool_at_program_position();
     platform::set_foreground_window(window);
 }

@@ -2,12 +2,15 @@
 #include "app/main_window_lifecycle.h"
 
 #include "app/editor_link.h"
+#include "app/command_bar.h"
 #include "app/main_window_state.h"
+#include "app/message_file_texts.h"
 #include "app/menu_marks.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/pump.h"
 #include "definitions/definition_files.h"
+#include "app/tool_panel.h"
 #include "definitions/plugin_host.h"
 #include "definitions/settings_records.h"
 #include "platform/shell/menus.h"
@@ -51,7 +54,7 @@ void measure_frame(platform::WindowId window) {
 
 void create_companions(platform::WindowId window) {
     MainWindowState& s = main_window_state;
-    s.command_bar = pending::create_command_bar(window);
+    s.command_bar = create_command_bar(window);
     if (s.command_bar) {
         if (!settings.save.view_p) platform::show_window(s.command_bar, platform::SW_HIDE);
         platform::Rect r = platform::get_window_rect(s.command_bar);
@@ -59,7 +62,7 @@ void create_companions(platform::WindowId window) {
         s.command_bar_height = platform::rect_height(r);
     }
     if (settings.save.view_t) {
-        s.tool_panel = pending::create_tool_panel(window);
+        s.tool_panel = create_tool_panel(window);
         if (s.tool_panel) {
             platform::Rect r = platform::get_window_rect(s.tool_panel);
             s.tool_panel_width = platform::rect_width(r);
@@ -93,7 +96,7 @@ platform::LResult on_main_window_create(platform::WindowId window) {
     MainWindowState& s = main_window_state;
     s.main_window = window;
     s.main_menu = platform::get_window_menu(window);
-    pending::apply_message_file(s.main_menu);
+    apply_message_file(s.main_menu);
     init_plugins(window, s.main_menu, english_ui);
     update_menu_marks(s.main_menu);
 

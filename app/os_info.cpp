@@ -1,7 +1,9 @@
 // The system facts of the shell and the optional desktop services (absent on this system).
 #include "app/os_info.h"
 
-#include "platform/system.h"
+#include <sys/utsname.h>
+
+#include "app/environment_info.h"
 
 OsInfo os_info;
 ThemeState theme_state;
@@ -14,7 +16,9 @@ void reset_os_info() {
 void get_os_name() {
     os_info.os_code = OS_CODE_CURRENT;
     os_info.build = OS_BUILD_CURRENT;
-    os_info.os_name = platform::os_description();
+    utsname names{};
+    if (uname(&names) != 0) names = utsname{};
+    os_info.os_name = linux_os_name(read_os_release(), names.sysname, names.release, names.machine);
     os_info.sp_text.clear();
     os_info.wow64 = 0;
     os_info.update_code = 0;

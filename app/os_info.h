@@ -4,7 +4,7 @@
 // (up to 13 and 22: long-name conversion; 24 and above: messages are pumped during runs;
 // 40-99: a newer generation) and the build number with 19041 (the pump dispatches); this
 // system reports a code and a build of the newest generation, so all of them behave as on
-// a current desktop.
+// a current desktop. The name is the distribution's (/etc/os-release) with the kernel's.
 #pragma once
 
 #include <string>

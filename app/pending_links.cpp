@@ -6,8 +6,6 @@ namespace pending {
 void alloc_stroke_buffers() {}
 void free_stroke_buffers() {}
 
-void apply_message_file(platform::MenuId) {}
-
 void reset_picked_points() {}
 
 void set_mouse_tool_bitmaps(platform::MenuId) {}
@@ -49,14 +47,6 @@ void set_light_angles(double, double) {}
 void set_light_direction(int) {}
 void draw_light_line(platform::WindowId) {}
 
-platform::WindowId create_command_bar(platform::WindowId) {
-    return 0;
-}
-platform::WindowId create_tool_panel(platform::WindowId) {
-    return 0;
-}
-
-void repaint_tool_panel() {}
 
 void write_strokes_nc(const std::string&) {}
 void load_nccom_file_tool_data() {}

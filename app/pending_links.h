@@ -13,9 +13,6 @@ namespace pending {
 void alloc_stroke_buffers();
 void free_stroke_buffers();
 
-// The message file: the English menu texts replace the menu bar's.
-void apply_message_file(platform::MenuId menu);
-
 // The measured points: the picked-point count back to 0.
 void reset_picked_points();
 
@@ -64,13 +61,6 @@ int get_light_angles(double& azimuth, double& tilt);
 void set_light_angles(double azimuth, double tilt);
 void set_light_direction(int spin_mode);
 void draw_light_line(platform::WindowId window);
-
-// The companions: the command bar (dialog 226) and the tool panel (dialog 214).
-platform::WindowId create_command_bar(platform::WindowId owner);
-platform::WindowId create_tool_panel(platform::WindowId owner);
-
-// The tool panel repainted.
-void repaint_tool_panel();
 
 // The hand tools' strokes written as an NC program.
 void write_strokes_nc(const std::string& path);

@@ -182,31 +182,6 @@ void command_bar_command(platform::WindowId window, platform::WParam, platform::
     platform::set_focus(window);
 }
 
-void tool_panel_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    MainWindowState& s = main_window_state;
-    if (settings.save.view_t) {
-        if (s.tool_panel) platform::destroy_window(s.tool_panel);
-        s.tool_panel = 0;
-        settings.save.view_t = 0;
-        marks();
-        return;
-    }
-    s.tool_panel = pending::create_tool_panel(window);
-    if (s.tool_panel) {
-        if (s.tool_panel_width == 0) {
-            const platform::Rect r = platform::get_window_rect(s.tool_panel);
-            s.tool_panel_width = platform::rect_width(r);
-            s.tool_panel_height = platform::rect_height(r);
-        }
-        platform::show_window(s.tool_panel, platform::SW_HIDE);
-        const platform::Point at = companion_place(window, true);
-        platform::set_window_position(s.tool_panel, at.x, at.y);
-        platform::show_window(s.tool_panel, platform::SW_SHOWNA);
-    }
-    settings.save.view_t = 1;
-    marks();
-}
-
 void tool_display_command(platform::WindowId window, platform::WParam, platform::LParam) {
     platform::post_message(window, platform::WM_KEYDOWN, 'T', 0);
 }

@@ -7,7 +7,7 @@
 //   32779 -> colour_settings_command; 32819 -> discolouration_command
 //   138 -> pitch_command; 154 -> control_point_command
 //   32841 32842 -> offset_codes_command; 32884 -> work_coordinates_command
-//   213 -> command_bar_command; 32816 -> tool_panel_command; 32883 -> tool_display_command
+//   213 -> command_bar_command; 32883 -> tool_display_command
 //   801 -> help_command; 32821 -> home_page_command; 32793 -> strokes_nc_command
 #pragma once
 
@@ -46,8 +46,6 @@ void work_coordinates_command(platform::WindowId window, platform::WParam wparam
                               platform::LParam lparam);
 void command_bar_command(platform::WindowId window, platform::WParam wparam,
                          platform::LParam lparam);
-void tool_panel_command(platform::WindowId window, platform::WParam wparam,
-                        platform::LParam lparam);
 // Acts as the key T: posts it to the main window.
 void tool_display_command(platform::WindowId window, platform::WParam wparam,
                           platform::LParam lparam);

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/message_file.h"
+#include "app/companion_hooks.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
 #include "app/progress_box.h"
@@ -148,7 +149,8 @@ int create_main_window(int instance, int show_command) {
     c.accepts_files = true;
     c.menu = platform::build_menu(
         main_class.menu_rows ? main_class.menu_rows : MAIN_MENU_ROWS,
-        main_class.menu_rows ? main_class.menu_row_count : MAIN_MENU_ROW_COUNT, true);
+        main_class.menu_rows ? main_class.menu_row_count : MAIN_MENU_ROW_COUNT, true,
+        platform::MenuTexts::resource);  // English texts come from the message file
     int show = batch_mode ? platform::SW_SHOWMINIMIZED : show_command;
     if (has_place && !s.place_unusable) {
         c.x = s.window_x;
@@ -213,6 +215,7 @@ int start_up_program(const std::string& command_line, int show_command) {
     install_nc_drawing_hooks();
     install_run_shell_hooks();
     install_definition_watch_hooks();
+    install_companion_hooks();
     install_work_progress_hooks();
     install_editor_link_hooks();
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);

@@ -16,6 +16,7 @@ constexpr int TOOL_TYPE_BULL = 3;
 constexpr int TOOL_TYPE_TAPER_BALL = 4;
 constexpr int TOOL_TYPE_VERTICAL = 5;
 constexpr int TOOL_TYPE_OVAL = 6;
+constexpr int TOOL_TYPE_T_THROW = 7;     // only plug-ins supply it
 constexpr int TOOL_TYPE_RADIUS = 9;      // radius form tool
 constexpr int TOOL_TYPE_SCRIBER = 99;    // KEGAKI
 

@@ -43,10 +43,11 @@ MenuItem* find_by_command(MenuId menu, int id, MenuId* holder, int depth) {
     return nullptr;
 }
 
-MenuItem item_from_row(const MenuRow& r) {
+MenuItem item_from_row(const MenuRow& r, MenuTexts texts) {
     MenuItem it;
     it.id = r.id;
-    const char* text = (english_ui && r.text_en) ? r.text_en : r.text_jp;
+    bool english = texts == MenuTexts::by_language && english_ui && r.text_en;
+    const char* text = english ? r.text_en : r.text_jp;
     it.text = text ? text : "";
     it.separator = r.kind == MenuRowKind::separator;
     it.checked = (r.flags & MENU_ROW_CHECKED) != 0;
@@ -58,18 +59,18 @@ MenuItem item_from_row(const MenuRow& r) {
 // Fills menu with the rows at level from index i on; returns the index after them, or
 // count + 1 when a row skips a level.
 std::size_t build_level(MenuId menu, const MenuRow* rows, std::size_t count, std::size_t i,
-                        int level) {
+                        int level, MenuTexts texts) {
     while (i < count && rows[i].level >= level) {
         const MenuRow& r = rows[i];
         if (r.level != level) return count + 1;
-        MenuItem it = item_from_row(r);
+        MenuItem it = item_from_row(r, texts);
         ++i;
         MenuId sub = r.kind == MenuRowKind::popup ? new_menu(false) : 0;
         it.submenu = sub;
         // Attached before it is filled, so a failure further down is destroyed with it.
         find_menu(menu)->items.push_back(it);
         if (sub) {
-            i = build_level(sub, rows, count, i, level + 1);
+            i = build_level(sub, rows, count, i, level + 1, texts);
             if (i > count) return i;
         }
     }
@@ -85,9 +86,9 @@ MenuId create_popup_menu() {
     return new_menu(false);
 }
 
-MenuId build_menu(const MenuRow* rows, std::size_t count, bool bar) {
+MenuId build_menu(const MenuRow* rows, std::size_t count, bool bar, MenuTexts texts) {
     MenuId menu = new_menu(bar);
-    std::size_t end = build_level(menu, rows, count, 0, 0);
+    std::size_t end = build_level(menu, rows, count, 0, 0, texts);
     if (end != count) {
         destroy_menu(menu);
         return 0;

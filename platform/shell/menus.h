@@ -63,9 +63,15 @@ enum class MenuBy { command, position };
 MenuId create_menu_bar();
 MenuId create_popup_menu();
 
-// Builds a menu (bar or popup) from rows; texts are English when english_ui is set and the
-// row has one. Returns the menu, or 0 when the rows are not properly nested.
-MenuId build_menu(const MenuRow* rows, std::size_t count, bool bar);
+// Which texts build_menu takes: the English twin when english_ui is set and the row has
+// one, or always the resource's Japanese text (a menu whose English texts come from
+// elsewhere, such as the message file).
+enum class MenuTexts { by_language, resource };
+
+// Builds a menu (bar or popup) from rows with the texts chosen by `texts`. Returns the
+// menu, or 0 when the rows are not properly nested.
+MenuId build_menu(const MenuRow* rows, std::size_t count, bool bar,
+                  MenuTexts texts = MenuTexts::by_language);
 
 // Destroys the menu and its popups.
 int destroy_menu(MenuId menu);

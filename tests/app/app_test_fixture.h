@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/batch_driver.h"
+#include "app/command_bar_captions.h"
 #include "app/command_line.h"
 #include "app/command_table.h"
 #include "app/editor_link.h"
@@ -54,6 +55,7 @@
 #include "platform/switches.h"
 #include "platform/system.h"
 #include "view/view_bitmap.h"
+#include "view/tool_panel_labels.h"
 #include "view/view_hooks.h"
 #include "workpiece/check_modes.h"
 #include "workpiece/display_hooks.h"
@@ -71,6 +73,8 @@ inline void reset_shell_modules() {
     reset_os_info();
     reset_sync_memory();
     reset_message_file();
+    reset_command_bar_captions();
+    reset_tool_panel_labels();
     reset_settings();
     reset_define_settings();
     reset_check_modes();

@@ -33,13 +33,14 @@ int refuse_backend() {
 }
 
 TEST_F(WinMainTest, MessageFileSwitchesToEnglish) {
-    std::ofstream("kirnex.mes").close();
+    std::ofstream("kirnex.mes") << "[NC Data(&N)]\n";
     ASSERT_EQ(start_up_program("", platform::SW_SHOWNORMAL), 1);
     EXPECT_EQ(english_ui, 1);
     platform::WindowId w = main_window_state.main_window;
-    EXPECT_EQ(
-        platform::get_menu_item_text(platform::get_window_menu(w), 0, platform::MenuBy::position),
-        "NC Data(&N)");
+    platform::MenuId menu = platform::get_window_menu(w);
+    EXPECT_EQ(platform::get_menu_item_text(menu, 0, platform::MenuBy::position), "NC Data(&N)");
+    // The rest of the menu is not in this file: it keeps the resource's texts.
+    EXPECT_EQ(platform::get_menu_item_text(menu, 1, platform::MenuBy::position), "被切削材(&W)");
     platform::update_window(w);
     EXPECT_NE(platform::get_window_text(w).find("Not Selected"), std::string::npos);
     EXPECT_NE(platform::get_window_text(w).find("Check-" + check_mode_letters()),

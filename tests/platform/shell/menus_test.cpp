@@ -54,6 +54,10 @@ TEST_F(MenusTest, RowsBuildTheTreeInEitherLanguage) {
     EXPECT_EQ(get_menu_item_text(en, 105, MenuBy::command), "Exit(&X)");
     // A row without an English twin keeps its Japanese text.
     EXPECT_EQ(get_menu_item_text(en, 32840, MenuBy::command), "バウンダリーボックスの表示(&X)");
+    // A menu whose English texts come from elsewhere is built with the resource's texts.
+    MenuId resource = build_menu(MENU_ROWS, std::size(MENU_ROWS), true, MenuTexts::resource);
+    EXPECT_EQ(get_menu_item_text(resource, 0, MenuBy::position), "NCデータ(&N)");
+    EXPECT_EQ(get_menu_item_text(resource, 32771, MenuBy::command), "選択（&S）");
 }
 
 TEST_F(MenusTest, MarksByCommandReachIntoPopupsAndReportThePreviousState) {
