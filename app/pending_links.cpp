@@ -20,13 +20,6 @@ void draw_zoom_box(platform::WindowId, platform::Point, platform::Point) {}
 void hide_companions(platform::WindowId) {}
 void show_companions(platform::WindowId) {}
 
-int near_control_point(platform::Point) {
-    return 0;
-}
-platform::WindowId open_position_box(platform::WindowId, platform::Point) {
-    return 0;
-}
-
 void open_definition_in_editor(platform::WindowId, int, int) {}
 void centre_on_control_point(platform::WindowId) {}
 void copy_view_to_clipboard(platform::WindowId) {}

@@ -33,10 +33,6 @@ void draw_zoom_box(platform::WindowId window, platform::Point anchor, platform::
 void hide_companions(platform::WindowId window);
 void show_companions(platform::WindowId window);
 
-// The position box (dialog 225) at a click near the control-point mark.
-int near_control_point(platform::Point client);
-platform::WindowId open_position_box(platform::WindowId window, platform::Point client);
-
 // Keys served by later modules: a definition file in its editor (1 settings or, with Ctrl,
 // nothing; 2 tool file or, with Ctrl, the report template; 3 controller; 4 machine), the
 // centre on the control point, the view on the clipboard, the tool at the program's start

@@ -7,6 +7,7 @@
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/pending_links.h"
+#include "app/position_box.h"
 #include "app/pump.h"
 #include "app/status_buttons.h"
 #include "app/workpiece_commands.h"
@@ -21,6 +22,7 @@
 #include "view/pane_entries.h"
 #include "view/drawing_resources.h"
 #include "view/grid_picking.h"
+#include "view/origin_marks.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
@@ -206,8 +208,8 @@ void right_down(WindowId window, Point at) {
         s.position_box = 0;
     }
     if (!in_view(at)) return;
-    if (workpiece_exists() && pending::near_control_point(at)) {
-        s.position_box = pending::open_position_box(window, at);
+    if (workpiece_exists() && near_control_point_mark(platform::PixelPoint{at.x, at.y})) {
+        s.position_box = open_position_box(window, platform::client_to_screen(window, at));
         return;
     }
     end_all_drags();

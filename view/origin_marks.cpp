@@ -2,6 +2,7 @@
 #include "view/origin_marks.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "definitions/define_settings.h"
 #include "view/drawing_resources.h"
@@ -79,6 +80,12 @@ void compute_origin_marks() {
         m.work_axes[a] = project(wo[0] + d[0], wo[1] + d[1], wo[2] + d[2]);
     }
     m.tool_point = project(p[0] + w[0] - g.x0, p[1] + w[1] - g.y0, p[2] + w[2]);
+}
+
+int near_control_point_mark(PixelPoint at) {
+    compute_origin_marks();
+    const PixelPoint& p = origin_marks.tool_point;
+    return std::abs(at.x - p.x) + std::abs(at.y - p.y) <= 20 ? 1 : 0;
 }
 
 void draw_origin_marks(Canvas& dc) {

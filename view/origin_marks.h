@@ -20,6 +20,10 @@ void reset_origin_marks();
 // Projects the marks for the current view, work offset and program position.
 void compute_origin_marks();
 
+// 1 when `at` (client px) lies within 20 px (the sum of the x and y distances) of the
+// control point's cross, as projected for the current view.
+int near_control_point_mark(platform::PixelPoint at);
+
 // The marks on `dc` (with a workpiece and BASIC AXIS on); projected here first.
 void draw_origin_marks(platform::Canvas& dc);
 

@@ -10,6 +10,7 @@
 #include "platform/shell/keys.h"
 #include "platform/shell/shell_clock.h"
 #include "platform/shell/timers.h"
+#include "view/origin_marks.h"
 #include "view/paint_view.h"
 #include "view/view_navigation.h"
 #include "view/view_state.h"
@@ -229,3 +230,18 @@ TEST_F(ViewInteractionTest, StatusButtonsToggleStopModesAndJogTheControlPoint) {
 }
 
 }  // namespace
+
+// A right click within 20 px (the sum of the x and y distances) of the control point's
+// cross opens the position box there; one further away opens the mouse-tool menu instead.
+TEST_F(ViewInteractionTest, RightClickNearTheControlPointOpensThePositionBox) {
+    compute_origin_marks();
+    const platform::PixelPoint p = origin_marks.tool_point;
+    mouse(platform::WM_RBUTTONDOWN, p.x + 12, p.y + 8, platform::MK_RBUTTON);
+    EXPECT_NE(main_window_state.position_box, 0u);
+    EXPECT_FALSE(platform::recorded_call_starts_with("popup_menu"));
+    mouse(platform::WM_RBUTTONUP, p.x + 12, p.y + 8);
+    platform::headless_state.calls.clear();
+    mouse(platform::WM_RBUTTONDOWN, p.x + 12, p.y + 9, platform::MK_RBUTTON);  // 21 px away
+    EXPECT_EQ(main_window_state.position_box, 0u);
+    EXPECT_TRUE(platform::recorded_call_starts_with("popup_menu"));
+}
