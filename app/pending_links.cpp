@@ -3,9 +3,6 @@
 
 namespace pending {
 
-void alloc_stroke_buffers() {}
-void free_stroke_buffers() {}
-
 void apply_message_file(platform::MenuId) {}
 
 int pane_font_internal_leading(int) {
@@ -18,16 +15,13 @@ void show_position_panes() {}
 void draw_position_buttons_raised() {}
 void draw_stop_mode_panels() {}
 void draw_go_pane() {}
-void reset_picked_points() {}
 void show_pick_panes() {}
+void show_measure_panes() {}
+void show_value_pair_panes(int, double, double) {}
+void show_searched_nc_line(platform::WindowId, int) {}
 void draw_origin_marks(platform::WindowId) {}
 
 void set_mouse_tool_bitmaps(platform::MenuId) {}
-
-void mouse_tool_down(platform::WindowId, int) {}
-void mouse_tool_move(platform::WindowId, int) {}
-void mouse_tool_up(platform::WindowId, int) {}
-void light_drag_step(platform::WindowId) {}
 
 void draw_grid_box_over_picture(platform::WindowId) {}
 void draw_zoom_box(platform::WindowId, platform::Point, platform::Point) {}
@@ -55,13 +49,6 @@ void draw_difference_lines(platform::WindowId, int) {}
 
 void exchange_offsets_with_instance(platform::WindowId, int) {}
 
-int get_light_angles(double&, double&) {
-    return 0;
-}
-void set_light_angles(double, double) {}
-void set_light_direction(int) {}
-void draw_light_line(platform::WindowId) {}
-
 platform::WindowId create_command_bar(platform::WindowId) {
     return 0;
 }
@@ -73,7 +60,6 @@ void redraw_tool(platform::WindowId) {}
 void repaint_tool_panel() {}
 void draw_status_panels(platform::WindowId) {}
 
-void write_strokes_nc(const std::string&) {}
 void load_nccom_file_tool_data() {}
 
 void free_tool_mesh() {}

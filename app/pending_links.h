@@ -9,10 +9,6 @@
 
 namespace pending {
 
-// The hand tools: the stroke buffers (10000 points) allocated at start-up.
-void alloc_stroke_buffers();
-void free_stroke_buffers();
-
 // The message file: the English menu texts replace the menu bar's.
 void apply_message_file(platform::MenuId menu);
 
@@ -27,21 +23,19 @@ void show_position_panes();
 void draw_position_buttons_raised();
 void draw_stop_mode_panels();
 void draw_go_pane();
-// The measured points: the picked-point count back to 0, and its panes.
-void reset_picked_points();
+// The measured points' panes: the picked points, the steps and radii of a measuring drag,
+// and a value pair (mode 0 the two values, 1 "\t-", 2 "\tnone").
 void show_pick_panes();
+void show_measure_panes();
+void show_value_pair_panes(int mode, double first, double second);
+// The NC pane after a pick of the NC-line search: the line that cut the node (tag 0 never
+// cut, -99999999 no node), read from the program, with the editor following it.
+void show_searched_nc_line(platform::WindowId window, int tag);
 // The origin marks drawn over the view (clipped to it).
 void draw_origin_marks(platform::WindowId window);
 
 // The mouse tools: the pictures of the mouse-tool menu's items.
 void set_mouse_tool_bitmaps(platform::MenuId menu);
-
-// The measuring and hand tools (tools 1-9): a press, a drag step and the release in the
-// view, and the light drag of tool 14.
-void mouse_tool_down(platform::WindowId window, int tool);
-void mouse_tool_move(platform::WindowId window, int tool);
-void mouse_tool_up(platform::WindowId window, int tool);
-void light_drag_step(platform::WindowId window);
 
 // Drawing over the view during drags and zooms: the grid box over the memory picture, the
 // zoom box's rubber band; the companions hidden while a zoom box is drawn.
@@ -73,13 +67,6 @@ void draw_difference_lines(platform::WindowId window, int direction);
 // The offset exchange with the instance-link plug-in's GET (get = 1) or PUT entry.
 void exchange_offsets_with_instance(platform::WindowId window, int get);
 
-// The light of the view turned by the light spin (timer 3): get returns 0 while the light
-// cannot be turned; the line that shows the light direction.
-int get_light_angles(double& azimuth, double& tilt);
-void set_light_angles(double azimuth, double tilt);
-void set_light_direction(int spin_mode);
-void draw_light_line(platform::WindowId window);
-
 // The companions: the command bar (dialog 226) and the tool panel (dialog 214).
 platform::WindowId create_command_bar(platform::WindowId owner);
 platform::WindowId create_tool_panel(platform::WindowId owner);
@@ -92,9 +79,6 @@ void free_tool_mesh();
 void redraw_tool(platform::WindowId window);
 void repaint_tool_panel();
 void draw_status_panels(platform::WindowId window);
-
-// The hand tools' strokes written as an NC program.
-void write_strokes_nc(const std::string& path);
 
 // Tool data of the whole NC program read through the NC-comment plug-in.
 void load_nccom_file_tool_data();
