@@ -63,7 +63,7 @@ void draw_status_panels(platform::WindowId) {}
 void load_nccom_file_tool_data() {}
 
 void free_tool_mesh() {}
-void release_print_picture() {}
+void draw_tool_and_triad_into_picture(platform::WindowId) {}
 
 void reload_changed_definitions(platform::WindowId) {}
 

@@ -83,8 +83,9 @@ void draw_status_panels(platform::WindowId window);
 // Tool data of the whole NC program read through the NC-comment plug-in.
 void load_nccom_file_tool_data();
 
-// The print command: the picture kept for printing.
-void release_print_picture();
+// The tool (with TOOL DISPLAY and a workpiece) and the axis triad drawn into the memory
+// picture, before the picture is saved or printed.
+void draw_tool_and_triad_into_picture(platform::WindowId window);
 
 // The definition-file watcher: reads changed tool, arbor, controller and machine files
 // again once the window exists.
