@@ -13,6 +13,7 @@
 #include "app/model_save_commands.h"
 #include "app/nc_select_command.h"
 #include "app/option_commands.h"
+#include "app/picture_commands.h"
 #include "app/pump.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
@@ -124,7 +125,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_PATH_POINTS, "CMD_PATH_POINTS", switch_command, nullptr},
     {CMD_EXPAND_RATE, "CMD_EXPAND_RATE", setting_dialog_command, nullptr},
     {CMD_EDIT_NC, "CMD_EDIT_NC", edit_nc_command, nullptr},
-    {CMD_PRINT, "CMD_PRINT", nullptr, WORK_COMMANDS},
+    {CMD_PRINT, "CMD_PRINT", print_command, nullptr},
     {CMD_TOOL_PANEL, "CMD_TOOL_PANEL", tool_panel_command, nullptr},
     {CMD_XYZ_CUT, "CMD_XYZ_CUT", xyz_cut_command, nullptr},
     {CMD_DISCOLORATION, "CMD_DISCOLORATION", discolouration_command, nullptr},
@@ -174,7 +175,7 @@ const CommandRow COMMAND_TABLE[] = {
     {CMD_FAST_RESULT, "CMD_FAST_RESULT", fast_run_command, nullptr},
     {CMD_TOOL_DISPLAY, "CMD_TOOL_DISPLAY", tool_display_command, nullptr},
     {CMD_WORK_COORDINATES, "CMD_WORK_COORDINATES", work_coordinates_command, nullptr},
-    {CMD_SAVE_IMAGE, "CMD_SAVE_IMAGE", nullptr, WORK_COMMANDS},
+    {CMD_SAVE_IMAGE, "CMD_SAVE_IMAGE", save_image_command, nullptr},
     {CMD_DIFF_DISPLAY_TEMP, "CMD_DIFF_DISPLAY_TEMP", difference_display_command, nullptr},
     {CMD_DIFF_DISPLAY_ALWAYS, "CMD_DIFF_DISPLAY_ALWAYS", difference_display_command, nullptr},
     {CMD_DIFFERENCE_PAINT, "CMD_DIFFERENCE_PAINT", difference_paint_command, nullptr},

@@ -8,6 +8,7 @@
 #include "app/main_title.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
+#include "app/mouse_tools.h"
 #include "app/pending_links.h"
 #include "definitions/controller_definition.h"
 #include "definitions/define_settings.h"
@@ -114,18 +115,18 @@ int clear_zoom_flags() {
 void spin_light(platform::WindowId window) {
     MainWindowState& s = main_window_state;
     double azimuth = 0.0, tilt = 0.0;
-    if (!pending::get_light_angles(azimuth, tilt)) return;
+    if (!get_light_angles(azimuth, tilt)) return;
     if (s.spin_mode == 1) {
         azimuth = spin_wrapped_angle(azimuth, s.spin_direction);
     } else {
         tilt = spin_bounced_angle(tilt, s.spin_direction, -90.0, 90.0);
     }
-    pending::set_light_angles(azimuth, tilt);
+    set_light_angles(azimuth, tilt);
     redraw_flags.stale = 1;
     if (clear_zoom_flags()) project_grid_nodes();
-    pending::set_light_direction(s.spin_mode);
+    light_spin_direction(s.spin_mode);
     redraw_view(window);
-    pending::draw_light_line(window);
+    show_light_line(window);
 }
 
 void full_redraw(platform::WindowId window) {

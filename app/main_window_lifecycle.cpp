@@ -8,6 +8,7 @@
 #include "app/menu_marks.h"
 #include "app/os_info.h"
 #include "app/pending_links.h"
+#include "app/picture_commands.h"
 #include "app/pump.h"
 #include "definitions/definition_files.h"
 #include "app/tool_panel.h"
@@ -139,7 +140,7 @@ platform::LResult on_main_window_destroy(platform::WindowId window) {
         save_settings(window_placement_at_exit(window));
         free_tool_mesh();
     }
-    pending::release_print_picture();
+    release_print_picture();
     if (settings.exec_editor.close_end && editor_was_started()) {
         close_editor_window(editor_link.editor_kind);
     }

@@ -10,6 +10,7 @@
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
 #include "app/pending_links.h"
+#include "workpiece/stroke_list.h"
 #include "app/progress_box.h"
 #include "app/workpiece_commands.h"
 #include "definitions/controller_definition.h"
@@ -246,6 +247,6 @@ void mouse_tool_command(platform::WindowId, platform::WParam wparam, platform::L
     set_cursor(tool == MOUSE_ROTATE ? CURSOR_ROTATE : CURSOR_MODE);
     end_all_drags();
     if (tool == MOUSE_ROTATE || tool == MOUSE_LIGHT_DIRECTION) return;
-    if (!platform::key_is_down(platform::VK_CONTROL)) pending::reset_picked_points();
+    if (!platform::key_is_down(platform::VK_CONTROL)) restart_stroke_list();
     window_show_pick_panes(main_window_state.main_window, tool);
 }

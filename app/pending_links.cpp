@@ -3,17 +3,8 @@
 
 namespace pending {
 
-void alloc_stroke_buffers() {}
-void free_stroke_buffers() {}
-
-void reset_picked_points() {}
 
 void set_mouse_tool_bitmaps(platform::MenuId) {}
-
-void mouse_tool_down(platform::WindowId, int) {}
-void mouse_tool_move(platform::WindowId, int) {}
-void mouse_tool_up(platform::WindowId, int) {}
-void light_drag_step(platform::WindowId) {}
 
 void draw_grid_box_over_picture(platform::WindowId) {}
 void draw_zoom_box(platform::WindowId, platform::Point, platform::Point) {}
@@ -33,18 +24,10 @@ void draw_difference_lines(platform::WindowId, int) {}
 
 void exchange_offsets_with_instance(platform::WindowId, int) {}
 
-int get_light_angles(double&, double&) {
-    return 0;
-}
-void set_light_angles(double, double) {}
-void set_light_direction(int) {}
-void draw_light_line(platform::WindowId) {}
 
-
-void write_strokes_nc(const std::string&) {}
+void show_searched_nc_line(platform::WindowId, int) {}
 void load_nccom_file_tool_data() {}
 
-void release_print_picture() {}
 
 int resolve_shortcut(std::string&) {
     return 0;

@@ -9,22 +9,9 @@
 
 namespace pending {
 
-// The hand tools: the stroke buffers (10000 points) allocated at start-up.
-void alloc_stroke_buffers();
-void free_stroke_buffers();
-
-// The measured points: the picked-point count back to 0.
-void reset_picked_points();
 
 // The mouse tools: the pictures of the mouse-tool menu's items.
 void set_mouse_tool_bitmaps(platform::MenuId menu);
-
-// The measuring and hand tools (tools 1-9): a press, a drag step and the release in the
-// view, and the light drag of tool 14.
-void mouse_tool_down(platform::WindowId window, int tool);
-void mouse_tool_move(platform::WindowId window, int tool);
-void mouse_tool_up(platform::WindowId window, int tool);
-void light_drag_step(platform::WindowId window);
 
 // Drawing over the view during drags and zooms: the grid box over the memory picture, the
 // zoom box's rubber band; the companions hidden while a zoom box is drawn.
@@ -51,21 +38,14 @@ void draw_difference_lines(platform::WindowId window, int direction);
 // The offset exchange with the instance-link plug-in's GET (get = 1) or PUT entry.
 void exchange_offsets_with_instance(platform::WindowId window, int get);
 
-// The light of the view turned by the light spin (timer 3): get returns 0 while the light
-// cannot be turned; the line that shows the light direction.
-int get_light_angles(double& azimuth, double& tilt);
-void set_light_angles(double azimuth, double tilt);
-void set_light_direction(int spin_mode);
-void draw_light_line(platform::WindowId window);
 
-// The hand tools' strokes written as an NC program.
-void write_strokes_nc(const std::string& path);
+// The NC pane after a pick of the NC-line search: the line that cut the node (tag 0 never
+// cut, SEARCHED_LINE_NONE no node), read from the program, with the editor following it.
+void show_searched_nc_line(platform::WindowId window, int tag);
 
 // Tool data of the whole NC program read through the NC-comment plug-in.
 void load_nccom_file_tool_data();
 
-// The print command: the picture kept for printing.
-void release_print_picture();
 
 
 // Windows shortcut files: a dropped ".lnk" name replaced by its target; returns 1, or 0

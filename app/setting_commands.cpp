@@ -12,6 +12,7 @@
 #include "app/menu_command.h"
 #include "app/menu_marks.h"
 #include "app/option_commands.h"
+#include "app/mouse_tools.h"
 #include "app/pending_links.h"
 #include "app/workpiece_commands.h"
 #include "definitions/pane_layout.h"
@@ -205,6 +206,6 @@ void strokes_nc_command(platform::WindowId window, platform::WParam, platform::L
     std::string folder = directory_of(path);
     if (!choose_save_file(window, SAVE_NC_DATA, folder, path)) return;
     set_cursor(CURSOR_WAIT);
-    pending::write_strokes_nc(path);
+    write_strokes_nc_file(window, path);
     default_cursor();
 }

@@ -10,6 +10,7 @@
 #include "app/menu_command.h"
 #include "app/paused_run_control.h"
 #include "app/pending_links.h"
+#include "app/picture_commands.h"
 #include "app/pump.h"
 #include "app/workpiece_commands.h"
 #include "definitions/define_settings.h"
@@ -26,7 +27,6 @@
 #include "platform/system.h"
 #include "view/grid_picking.h"
 #include "view/pane_entries.h"
-#include "view/png_export.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
 #include "view/view_navigation.h"
@@ -119,21 +119,6 @@ void undo_last_run(WindowId window) {
     select_tool(tool_table.current_tool_number, 1, height_grid.pitch);
     repaint_view(window);
     window_show_extent_panes(window);
-}
-
-// The view with the tool and the triad as "tmp.png" (or "tmp1.png".."tmp9.png" when that
-// cannot be written), opened with the shell.
-void quick_picture() {
-    const ViewBitmap& b = view_bitmap;
-    std::string name = "tmp.png";
-    for (int n = 0; n <= 9; ++n) {
-        if (n > 0) name = "tmp" + std::to_string(n) + ".png";
-        if (save_window_png(name, b.picture, b.view_left, b.view_top, b.view_width,
-                            b.view_height)) {
-            platform::shell_open(name);
-            return;
-        }
-    }
 }
 
 void toggle_tool_display(WindowId window, bool during_long_work) {
@@ -309,7 +294,7 @@ void other_key(WindowId window, int ch) {
             toggle_tool_display(window, false);
             break;
         case 'P':
-            quick_picture();
+            save_quick_picture(window);
             break;
         default:
             view_key(window, ch);

@@ -6,6 +6,7 @@
 #include "app/main_timers.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
+#include "app/mouse_tools.h"
 #include "app/pending_links.h"
 #include "app/position_box.h"
 #include "app/pump.h"
@@ -86,7 +87,7 @@ void left_down(WindowId window, Point at) {
         s.drag_light = 1;
         view_drag.last_cursor = platform::PixelPoint{at.x, at.y};
     } else {
-        pending::mouse_tool_down(window, s.mouse_tool);
+        mouse_tool_down(window, s.mouse_tool);
     }
 }
 
@@ -125,8 +126,8 @@ void mouse_move(WindowId window, Point at, platform::WParam keys) {
         return;
     }
     if (s.drag_view) return view_drag_move(window, at, keys);
-    if (s.drag_light) return pending::light_drag_step(window);
-    if (drag_in_progress()) return pending::mouse_tool_move(window, s.mouse_tool);
+    if (s.drag_light) return light_drag_step(window);
+    if (drag_in_progress()) return mouse_tool_move(window, s.mouse_tool);
 }
 
 void end_zoom_box(WindowId window) {
@@ -184,7 +185,7 @@ void left_up(WindowId window) {
         window_draw_position_buttons_raised(window);
         return;
     }
-    if (drag_in_progress()) pending::mouse_tool_up(window, s.mouse_tool);
+    if (drag_in_progress()) mouse_tool_up(window, s.mouse_tool);
     end_all_drags();
     platform::release_capture();
 }

@@ -14,7 +14,9 @@
 #include "app/message_file.h"
 #include "app/companion_hooks.h"
 #include "app/os_info.h"
+#include "app/mouse_tools.h"
 #include "app/pending_links.h"
+#include "workpiece/stroke_list.h"
 #include "app/progress_box.h"
 #include "app/report_command.h"
 #include "app/run_commands.h"
@@ -221,7 +223,8 @@ int start_up_program(const std::string& command_line, int show_command) {
     query_dwm(os_info.os_code, main_window_state.new_os, main_window_state.desktop_composition);
     alloc_thread_work_arrays(define_settings.cut_thread_count,
                              define_settings.offset_thread_count);
-    pending::alloc_stroke_buffers();
+    alloc_stroke_buffers();
+    install_mouse_tool_hooks();
     create_sync_memory();
     nc_run_hooks.progress_advance = count_progress;
     report_command_links.prescan = prescan_nc_program;
@@ -259,7 +262,7 @@ int shut_down_program(int quit_code) {
     free_tool_tables();
     free_height_grid();
     free_basic_model_grid();
-    pending::free_stroke_buffers();
+    free_stroke_buffers();
     unload_uxtheme();
     free_sound_bank();
     free_ctl_buffers();

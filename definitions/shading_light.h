@@ -8,7 +8,10 @@ struct ShadingLight {
     double azimuth = 0.0;                // degrees, 0..360, from +X toward +Y
     double elevation = 0.0;              // degrees, asin of the vector's horizontal length
     double drag_azimuth = 0.0;           // degrees, view-relative azimuth while dragging
-    double drag_elevation = 0.0;         // degrees, view-relative elevation while dragging
+    double drag_elevation = 0.0;         // degrees, view-relative tilt while dragging
+    double reference_angle = 0.0;        // degrees, the view's across direction while dragging
+    double horizontal_part = 0.0;        // of the vector, along the reference direction
+    double vertical_part = 0.0;          // of the vector, in the plane across the view
 };
 
 extern ShadingLight shading_light;

@@ -67,7 +67,8 @@ void show_pick_panes(int mouse_tool) {
             value(ROW_X + k, "\t-");
             continue;
         }
-        double v = s.points[static_cast<std::size_t>(stored)][static_cast<std::size_t>(k)];
+        const StrokePoint& p = s.points[static_cast<std::size_t>(stored)];
+        double v = k == 0 ? p.x : k == 1 ? p.y : p.z;
         if (!status_pane_state.measured_in_work) v += machine_position.work_offset[k];
         value(ROW_X + k, pane_number(v));
     }

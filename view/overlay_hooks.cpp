@@ -76,6 +76,16 @@ void draw_paint_overlays() {
     draw_axis_triad(pane_dc.canvas);
 }
 
+void draw_overlays_into_picture() {
+    platform::Canvas picture;
+    picture.surface = &view_bitmap.picture;
+    if (define_settings.tool_display && workpiece_exists()) {
+        project_tool_mesh(machine_position.program_position);
+        draw_tool(picture);
+    }
+    draw_axis_triad(picture);
+}
+
 void redraw_tool_at_program_position() {
     run_redraw_tool(machine_position.program_position);
 }

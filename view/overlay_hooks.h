@@ -11,6 +11,10 @@ void apply_tool_display_requests();
 // DISPLAY on, with a workpiece) and the axis triad with the origin marks.
 void draw_paint_overlays();
 
+// The tool (with TOOL DISPLAY and a workpiece) and the axis triad drawn into the memory
+// picture, before the picture is saved or printed.
+void draw_overlays_into_picture();
+
 // The tool redrawn at the program position on the main window (its old box restored).
 void redraw_tool_at_program_position();
 

@@ -52,3 +52,13 @@ void window_show_extent_panes(platform::WindowId window) {
 void window_draw_origin_marks(platform::WindowId window) {
     on_window(window, [] { draw_origin_marks(pane_dc.canvas); });
 }
+
+void window_show_measure_panes(platform::WindowId window) {
+    on_window(window, [] { show_measure_panes(); });
+}
+
+void window_show_value_pair_panes(platform::WindowId window, int mode, double a, double b) {
+    on_window(window, [&] {
+        show_value_pair_panes(mode, static_cast<float>(a), static_cast<float>(b));
+    });
+}

@@ -16,6 +16,7 @@
 
 #include "platform/switches.h"
 #include "platform/system.h"
+#include "workpiece/stroke_list.h"
 
 HeightGrid height_grid;
 BlockBox block_box;
@@ -497,6 +498,7 @@ void init_block_and_fit_view() {
         g.state = grid_config.share_mode ? MODEL_STATE_CUT : MODEL_STATE_UNCUT;
     }
     watched_cell.index = g.cells + 1;
+    restart_stroke_list();  // points recorded on the old model mean nothing on this one
     if (!batch_mode) {
         if (view_fit.target_area) {
             view_fit.centre.x = (view_fit.target_min.x + view_fit.target_max.x) / 2.0 - g.x0;

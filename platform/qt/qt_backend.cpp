@@ -119,6 +119,7 @@ int use_qt_backend(int& argc, char** argv) {
     install_window_hooks(b);
     install_menu_hooks(b);
     install_dialog_hooks(b);
+    install_print_hooks(b);
     shell_backend = b;
     install_text_hooks();
     use_virtual_clock(false);

@@ -85,6 +85,8 @@ void attach_menu_bar(WindowRecord& w);
 
 // qt_dialogs.cpp: controls, message boxes, file dialogs.
 void install_dialog_hooks(ShellBackend& b);
+// The print dialog and the print job (qt_print.cpp).
+void install_print_hooks(ShellBackend& b);
 
 // qt_text.cpp
 void install_text_hooks();

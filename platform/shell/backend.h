@@ -13,6 +13,7 @@
 namespace platform {
 
 struct Surface;
+struct PrintSetup;
 
 struct WindowRecord;
 struct DialogControl;
@@ -67,6 +68,11 @@ struct ShellBackend {
 
     // Puts the top-left width x height pixels on the clipboard; returns 1 on success.
     int (*clipboard_set_image)(const Surface& picture, int width, int height) = nullptr;
+
+    // The print dialog (1 OK, setup filled) and a picture printed once per copy (1 done).
+    int (*print_dialog)(WindowId owner, PrintSetup& setup) = nullptr;
+    int (*print_picture)(const PrintSetup& setup, const Surface& picture, int width, int height,
+                         const std::string& document) = nullptr;
 
     // Plays a complete WAV image (mode: sound.h); stops whatever plays.
     void (*play_sound)(const std::uint8_t* data, std::size_t size, int mode) = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/shell/file_dialogs.h"
+#include "platform/shell/printing.h"
 #include "platform/shell/shell_types.h"
 
 namespace platform {
@@ -43,6 +44,8 @@ struct HeadlessState {
     std::vector<FileDialogRequest> file_dialog_requests;  // every file dialog asked for
     std::deque<DialogScript> dialog_scripts;  // one per modal dialog
     std::deque<int> popup_choices;            // command id chosen in a popup (0: none)
+    // One per print dialog: the choice made (initialised 0 cancels).
+    std::deque<PrintSetup> print_dialog_answers;
 };
 extern HeadlessState headless_state;
 

@@ -115,8 +115,8 @@ TEST_F(StatusPanesTest, MeasuredDataPanes) {
     EXPECT_TRUE(has(pane(v[11], "sunken", "\t-")));
 
     lines.clear();
-    stroke_list.points.assign(STROKE_LIST_CAPACITY, {0.0f, 0.0f, 0.0f});
-    stroke_list.points[1] = {1.5f, 2.0f, -0.25f};
+    stroke_list.points.assign(STROKE_CAPACITY, StrokePoint{});
+    stroke_list.points[1] = StrokePoint{1.5f, 2.0f, -0.25f};
     stroke_list.count = 2;
     machine_position.work_offset[0] = 10.0;
     measure_result.delta_x = 0.5;
