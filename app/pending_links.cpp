@@ -17,8 +17,6 @@ void mouse_tool_move(platform::WindowId, int) {}
 void mouse_tool_up(platform::WindowId, int) {}
 void light_drag_step(platform::WindowId) {}
 
-void draw_grid_box_over_picture(platform::WindowId) {}
-void draw_zoom_box(platform::WindowId, platform::Point, platform::Point) {}
 void hide_companions(platform::WindowId) {}
 void show_companions(platform::WindowId) {}
 
@@ -28,17 +26,6 @@ int near_control_point(platform::Point) {
 platform::WindowId open_position_box(platform::WindowId, platform::Point) {
     return 0;
 }
-
-void open_definition_in_editor(platform::WindowId, int, int) {}
-void centre_on_control_point(platform::WindowId) {}
-void copy_view_to_clipboard(platform::WindowId) {}
-void draw_tool_at_start(platform::WindowId) {}
-void draw_tool_at_engagement(platform::WindowId) {}
-
-int reference_model_ready() {
-    return 0;
-}
-void draw_difference_lines(platform::WindowId, int) {}
 
 void exchange_offsets_with_instance(platform::WindowId, int) {}
 
