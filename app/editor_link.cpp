@@ -102,15 +102,18 @@ void run_editor_goto_line(int line) {
     if (cursor_linked()) editor_goto_line(editor_link.editor_kind, line, reading_position());
 }
 
-// Opens the NC program with the desktop's program after the editor was not found.
-int open_with_desktop(platform::WindowId owner, const std::string& program,
-                      const std::string& path) {
+// Opens path with the desktop's program after the editor was not found; `what` names the
+// file for the user (English, Japanese).
+int open_with_desktop(platform::WindowId owner, const std::string& program, const std::string& path,
+                      const char* what_en, const char* what_ja) {
     const bool opened = platform::shell_open(path) != 0;
     const std::string text =
-        english_ui ? "The editor \"" + program + "\" was not found." +
-                         (opened ? " The NC data is opened with the desktop's program." : "")
-                   : "エディター「" + program + "」が見つかりません。" +
-                         (opened ? "NCデータを既定のプログラムで開きます" : "");
+        english_ui
+            ? "The editor \"" + program + "\" was not found." +
+                  (opened ? std::string(" ") + what_en + " is opened with the desktop's program."
+                          : "")
+            : "エディター「" + program + "」が見つかりません。" +
+                  (opened ? std::string(what_ja) + "を既定のプログラムで開きます" : "");
     show_work_message(owner, text, ui_text("Editor", "エディター"));
     return opened ? 1 : 0;
 }
@@ -203,13 +206,19 @@ int open_nc_in_editor(platform::WindowId owner) {
     e.line_jump_supported = editor_supports_line_jump(e.editor_kind);
     if (!program_exists(s.exec_program) ||
         !platform::start_program(s.exec_program, args, std::string(), &e.editor_process)) {
-        if (!open_with_desktop(owner, s.exec_program, path)) return 0;
+        if (!open_with_desktop(owner, s.exec_program, path, "The NC data", "NCデータ")) return 0;
     }
     e.started = 1;
     e.opened_file = path;
     if (plugin_table.editor_entries.find_window)
         plugin_table.editor_entries.find_window(path.c_str(), &e.window_found);
     return 1;
+}
+
+int open_document_in_editor(platform::WindowId owner, const std::string& program,
+                            const std::string& document) {
+    if (program_exists(program) && platform::start_program(program, {document})) return 1;
+    return open_with_desktop(owner, program, document, "The file", "ファイル");
 }
 
 void editor_goto_line(int, int line, int position) {

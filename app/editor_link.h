@@ -69,6 +69,13 @@ std::vector<std::string> editor_arguments(const std::string& option_template,
 // desktop's program was started.
 int open_nc_in_editor(platform::WindowId owner);
 
+// Opens document (a definition file, a log) in program as its one argument, so a blank or
+// a quote in the name needs no quoting. A program that cannot be started leaves the
+// document to the desktop's program and tells the user which editor was missing. Returns
+// 1 when a program was started.
+int open_document_in_editor(platform::WindowId owner, const std::string& program,
+                            const std::string& document);
+
 // Makes the editor show line (position: the progress counter of the reading) through the
 // plug-in's KXEDITORJUMP2 or KXEDITORJUMP.
 void editor_goto_line(int kind, int line, int position);

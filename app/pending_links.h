@@ -13,27 +13,9 @@ namespace pending {
 // The mouse tools: the pictures of the mouse-tool menu's items.
 void set_mouse_tool_bitmaps(platform::MenuId menu);
 
-// Drawing over the view during drags and zooms: the grid box over the memory picture, the
-// zoom box's rubber band; the companions hidden while a zoom box is drawn.
-void draw_grid_box_over_picture(platform::WindowId window);
-void draw_zoom_box(platform::WindowId window, platform::Point anchor, platform::Point corner);
+// The companions hidden while a zoom box is drawn.
 void hide_companions(platform::WindowId window);
 void show_companions(platform::WindowId window);
-
-// Keys served by later modules: a definition file in its editor (1 settings or, with Ctrl,
-// nothing; 2 tool file or, with Ctrl, the report template; 3 controller; 4 machine), the
-// centre on the control point, the view on the clipboard, the tool at the program's start
-// or at the engagement point.
-void open_definition_in_editor(platform::WindowId window, int key, int ctrl);
-void centre_on_control_point(platform::WindowId window);
-void copy_view_to_clipboard(platform::WindowId window);
-void draw_tool_at_start(platform::WindowId window);
-void draw_tool_at_engagement(platform::WindowId window);
-
-// The difference display against the reference model: 1 when the model is loaded (loading
-// it when needed), and its lines drawn at once (direction 0 both, 1 plus, -1 minus).
-int reference_model_ready();
-void draw_difference_lines(platform::WindowId window, int direction);
 
 // The offset exchange with the instance-link plug-in's GET (get = 1) or PUT entry.
 void exchange_offsets_with_instance(platform::WindowId window, int get);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/button_panes.h"
+#include "app/definition_editing.h"
 #include "app/main_timers.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
@@ -120,7 +121,7 @@ bool workpiece_buttons(WindowId window, platform::Point at) {
 
 int click_status_button(WindowId window, platform::Point at) {
     if (inside(pane_layout.controller_name, at)) {
-        pending::open_definition_in_editor(window, 3, 0);
+        open_definition_in_editor(window, 3, 0);
         return 1;
     }
     if (offset_buttons(window, at) || run_buttons(window, at) || workpiece_buttons(window, at) ||

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/definition_editing.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/paused_run_control.h"
@@ -13,24 +14,30 @@
 #include "app/picture_commands.h"
 #include "app/pump.h"
 #include "app/workpiece_commands.h"
+#include "app/workpiece_edit_commands.h"
 #include "definitions/define_settings.h"
 #include "definitions/plugin_table.h"
 #include "definitions/settings_records.h"
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "nc/nc_source.h"
+#include "nc/run_messages.h"
+#include "nc/run_state.h"
 #include "platform/shell/keys.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/shell_open.h"
 #include "platform/shell/windows.h"
+#include "platform/switches.h"
 #include "platform/system.h"
 #include "view/grid_picking.h"
+#include "view/overlay_entries.h"
 #include "view/pane_entries.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
 #include "view/view_navigation.h"
 #include "view/view_state.h"
+#include "workpiece/engagement_stats.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 
@@ -128,11 +135,37 @@ void toggle_tool_display(WindowId window, bool during_long_work) {
     if (workpiece_exists()) repaint_view(window);
 }
 
+void centre_on_control_point(WindowId window) {
+    centre_view_on_control_point();
+    repaint_view(window);
+}
+
+// The tool drawn with its tip at a position of the program (the run's start, the last
+// contact with material), with a workpiece to draw it over.
+void draw_tool_at(WindowId window, const double position[3]) {
+    if (workpiece_exists()) window_redraw_tool_at(window, position);
+}
+
+// Ctrl+C with the main window in front: the view with the tool and the triad as an image
+// on the clipboard, at full detail when the user agrees to it.
+void copy_view_to_clipboard(WindowId window) {
+    if (batch_mode || platform::get_foreground_window() != window) return;
+    const int full_detail = view_picture_thinned() && ask_detail_display(window);
+    platform::Surface picture;
+    if (capture_view_picture(picture, full_detail) &&
+        platform::clipboard_set_image(picture, picture.width, picture.height))
+        return;
+    show_work_message(window,
+                      ui_text("The view could not be put on the clipboard.",
+                              "表示をクリップボードにコピーできませんでした"),
+                      ui_text("Copy", "コピー"));
+}
+
 // Difference display: from 0 a key selects its state, the key of the current state
 // returns to 0.
 void difference_key(WindowId window, int state) {
     MainWindowState& s = main_window_state;
-    if (!pending::reference_model_ready()) return;
+    if (!reference_model_ready(window)) return;
     s.difference_display_state = s.difference_display_state == state ? 0 : state;
     if (define_settings.difference_mode == 1) {
         redraw_flags.stale = 1;
@@ -141,7 +174,7 @@ void difference_key(WindowId window, int state) {
         return;
     }
     static const int DIRECTION[] = {0, 0, 1, -1};
-    if (s.difference_display_state) pending::draw_difference_lines(window, DIRECTION[state]);
+    if (s.difference_display_state) window_draw_difference_lines(window, DIRECTION[state]);
 }
 
 int key_character(int vk) {
@@ -159,7 +192,7 @@ bool function_key(WindowId window, int vk) {
         case platform::VK_F2:
         case platform::VK_F3:
         case platform::VK_F4:
-            pending::open_definition_in_editor(window, vk - platform::VK_F1 + 1, ctrl);
+            open_definition_in_editor(window, vk - platform::VK_F1 + 1, ctrl);
             return true;
         case platform::VK_F5:
         case platform::VK_F6:
@@ -229,7 +262,7 @@ void view_key(WindowId window, int ch) {
             repaint_view(window);
             break;
         case '@':
-            if (workpiece_exists()) pending::centre_on_control_point(window);
+            if (workpiece_exists()) centre_on_control_point(window);
             break;
         case 'F':
             fit_whole_workpiece(window, false);
@@ -280,15 +313,15 @@ void other_key(WindowId window, int ch) {
             break;
         case 'C':
             if (main_window_state.ctrl_held)
-                pending::copy_view_to_clipboard(window);
+                copy_view_to_clipboard(window);
             else
                 undo_last_run(window);
             break;
         case 'I':
-            pending::draw_tool_at_start(window);
+            draw_tool_at(window, run_state.start_position);
             break;
         case 'J':
-            pending::draw_tool_at_engagement(window);
+            draw_tool_at(window, engagement_stats.tool_position);
             break;
         case 'T':
             toggle_tool_display(window, false);

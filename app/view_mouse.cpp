@@ -24,6 +24,7 @@
 #include "view/drawing_resources.h"
 #include "view/grid_picking.h"
 #include "view/origin_marks.h"
+#include "view/overlay_entries.h"
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "view/view_hooks.h"
@@ -34,6 +35,10 @@ namespace {
 
 using platform::Point;
 using platform::WindowId;
+
+platform::PixelPoint pixel(Point p) {
+    return platform::PixelPoint{p.x, p.y};
+}
 
 bool in_view(Point p) {
     const ViewBitmap& b = view_bitmap;
@@ -110,7 +115,7 @@ void view_drag_move(WindowId window, Point at, platform::WParam keys) {
     s.spin_mode = view_drag.spin_axis ? view_drag.spin_axis : s.spin_mode;
     s.spin_direction = view_drag.last_step_ms ? view_drag.spin_sign : 0;
     if (define_settings.boundary_box) {
-        pending::draw_grid_box_over_picture(window);
+        window_show_picture_with_grid_box(window);
     } else {
         repaint(window);
     }
@@ -120,8 +125,10 @@ void mouse_move(WindowId window, Point at, platform::WParam keys) {
     MainWindowState& s = main_window_state;
     if (s.zoom_box_active) {
         if (s.zoom_box_dragging) {
+            const Point previous = s.zoom_corner;
             s.zoom_corner = at;
-            pending::draw_zoom_box(window, s.zoom_anchor, s.zoom_corner);
+            window_draw_zoom_box(window, pixel(s.zoom_anchor), pixel(previous),
+                                 pixel(s.zoom_corner));
         }
         return;
     }
@@ -135,7 +142,8 @@ void end_zoom_box(WindowId window) {
     const int w = std::abs(s.zoom_corner.x - s.zoom_anchor.x);
     const int h = std::abs(s.zoom_corner.y - s.zoom_anchor.y);
     s.zoom_box_dragging = 0;
-    if (w < ZOOM_BOX_MIN_PX || h < ZOOM_BOX_MIN_PX) return;
+    if (w < ZOOM_BOX_MIN_PX || h < ZOOM_BOX_MIN_PX)
+        return window_erase_zoom_box(window, pixel(s.zoom_anchor), pixel(s.zoom_corner));
     const int cx = (s.zoom_corner.x + s.zoom_anchor.x) / 2;
     const int cy = (s.zoom_corner.y + s.zoom_anchor.y) / 2;
     double point[3];
@@ -283,7 +291,7 @@ void handle_mouse_wheel(WindowId window, platform::WParam wparam, platform::LPar
     zoom_view_by_wheel(steps);
     s.wheel_zoom_pending = 1;
     if (define_settings.boundary_box) {
-        pending::draw_grid_box_over_picture(window);
+        window_show_picture_with_grid_box(window);
         s.last_wheel_tick = platform::shell_now_ms();
         if (!s.timer_wheel_redraw) arm_main_timer(window, TIMER_WHEEL_REDRAW, WHEEL_REDRAW_TICK_MS);
     } else if (!s.timer_wheel_redraw) {

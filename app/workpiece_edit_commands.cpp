@@ -238,6 +238,13 @@ int reference_shape_with_path(platform::WindowId window, const std::string& path
     return 1;
 }
 
+int reference_model_ready(platform::WindowId window) {
+    const ReferenceModels& r = reference_models;
+    if (r.reference_path.empty() || !workpiece_exists()) return 0;
+    if (r.basic_grid != nullptr && r.basic_grid_count == height_grid.cells) return 1;
+    return load_reference_into(window, r.reference_path, false);
+}
+
 int difference_paint_with_settings(platform::WindowId window) {
     if (!have_workpiece(window)) return finish(window, 0);
     if (reference_models.basic_grid == nullptr &&

@@ -33,6 +33,10 @@ int strip_pen_with_values(platform::WindowId window, int pen);
 int highlight_with_values(platform::WindowId window, int position, double width);
 // 32851: the model at path becomes the reference shape.
 int reference_shape_with_path(platform::WindowId window, const std::string& path);
+// The Basic Model of the reference path for the difference display: 1 when it is in memory
+// for this grid (loaded when missing or laid out for another grid; a failed load is told
+// to the user), 0 without a reference path or a workpiece.
+int reference_model_ready(platform::WindowId window);
 // 32893 with the [Define] DIFFERENCE settings.
 int difference_paint_with_settings(platform::WindowId window);
 

@@ -23,19 +23,19 @@ bool workpiece_exists() {
     return height_grid.state != MODEL_STATE_NONE && height_grid.heights != nullptr;
 }
 
-void copy_view_to_window() {
-    const ViewBitmap& b = view_bitmap;
-    platform::canvas_copy(pane_dc.canvas, b.view_left, b.view_top, b.view_width, b.view_height,
-                          b.picture, b.view_left, b.view_top);
-    pane_dc_mark(b.view_region);
-}
-
 void fill_view_on_window() {
     platform::canvas_fill_rect(pane_dc.canvas, view_bitmap.view_region, drawing_pens.background);
     pane_dc_mark(view_bitmap.view_region);
 }
 
 }  // namespace
+
+void copy_view_to_window() {
+    const ViewBitmap& b = view_bitmap;
+    platform::canvas_copy(pane_dc.canvas, b.view_left, b.view_top, b.view_width, b.view_height,
+                          b.picture, b.view_left, b.view_top);
+    pane_dc_mark(b.view_region);
+}
 
 ViewPaintHooks view_paint_hooks;
 

@@ -25,5 +25,8 @@ void paint_view(platform::WindowId window);
 // message does; nothing is copied to the window.
 void render_view_picture(int project);
 
+// The view rectangle of the memory picture copied onto the open pane_dc (and shown).
+void copy_view_to_window();
+
 // 1 while a machining run is going and not paused (every paint then renders anew).
 int run_in_progress();

@@ -13,6 +13,7 @@
 #include "view/projected_grid.h"
 #include "view/view_bitmap.h"
 #include "workpiece/height_grid.h"
+#include "workpiece/machine_position.h"
 
 ViewState view_state;
 
@@ -262,4 +263,11 @@ void centre_view_on_picked_point() {
     if (batch_mode) return;
     const double* p = view_state.picked_point;
     view_fit.centre = Vec3{p[0], p[1], p[2]};
+}
+
+void centre_view_on_control_point() {
+    if (batch_mode) return;
+    const double* p = machine_position.program_position;
+    const double* w = machine_position.work_offset;
+    view_fit.centre = Vec3{p[0] + w[0] - height_grid.x0, p[1] + w[1] - height_grid.y0, p[2] + w[2]};
 }

@@ -86,6 +86,9 @@ void centre_view_on_workpiece();
 void centre_view_on_cell(int i, int j);
 // view_fit.centre := picked_point.
 void centre_view_on_picked_point();
+// view_fit.centre := the control point (the program position plus the work offset, in
+// grid-local mm), where the origin marks draw the tool point's cross.
+void centre_view_on_control_point();
 
 // Saturating conversions of a screen value (truncated toward zero; NaN gives 0).
 int saturate_to_int(double v);

@@ -4,16 +4,8 @@
 // under way (when it closes its progress box) to see the pocket there. The shots are
 // written as "window_run_before.png" and "window_run_end.png" in the working folder for a
 // person to look at. Skips when no X server can be opened.
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "app/menu_command.h"
 #include "app_test_fixture.h"
@@ -21,57 +13,16 @@
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
-#include "view/png_export.h"
+#include "tests/view/screen_grab.h"
 #include "view/view_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool pump_until(const std::function<bool()>& done, int ms) {
-    const std::uint32_t start = platform::tick_count_ms();
-    while (!done()) {
-        if (static_cast<int>(platform::tick_count_ms() - start) > ms) return false;
-        platform::Message m;
-        if (platform::peek_message(m, platform::PEEK_REMOVE))
-            platform::dispatch_message(m);
-        else
-            QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Lets the X server show what the window painted (Qt events only: the shell's own
-// messages stay queued, as they do during a run).
-void let_screen_settle() {
-    const std::uint32_t start = platform::tick_count_ms();
-    while (platform::tick_count_ms() - start < 300)
-        QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QImage grab_client(platform::WindowId w) {
-    const platform::Point origin = platform::client_to_screen(w, platform::Point{0, 0});
-    const platform::Rect client = platform::get_client_rect(w);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x, origin.y, client.right, client.bottom)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-void save_shot(const QImage& shot, const std::string& path) {
-    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(shot.height()));
-    std::vector<const unsigned char*> pointers;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            rows[y].insert(rows[y].end(), {static_cast<unsigned char>(qRed(p)),
-                                           static_cast<unsigned char>(qGreen(p)),
-                                           static_cast<unsigned char>(qBlue(p))});
-        }
-        pointers.push_back(rows[y].data());
-    }
-    write_png(path, pointers.data(), shot.width(), shot.height());
-}
+using screen_test::grab_client;
+using screen_test::let_screen_settle;
+using screen_test::pump_until;
+using screen_test::save_shot;
 
 QImage shot_at_run_end;
 void grab_at_run_end() {
@@ -92,9 +43,8 @@ class WindowRunScreenTest : public ShellTest {
         static char* argv[] = {name, nullptr};
         if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
         qt_started_ = true;
-        const fs::path examples = fs::path(KIRNEX_FIXTURES) / ".." / ".." / "examples";
-        for (const fs::directory_entry& e : fs::directory_iterator(examples))
-            if (e.is_regular_file()) fs::copy_file(e.path(), folder_ / e.path().filename());
+        screen_test::copy_example_set_up(fs::path(KIRNEX_FIXTURES) / ".." / ".." / "examples",
+                                         folder_);
     }
     void TearDown() override {
         if (qt_started_) platform::end_qt_backend();

@@ -4,16 +4,12 @@
 // the working folder for a person to look at. Skips when no X server can be opened.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-
 #include <cstdlib>
-#include <functional>
-#include <string>
-#include <vector>
 
+#include "definitions/controller_definition.h"
+#include "definitions/pane_layout.h"
+#include "definitions/tool_selection.h"
+#include "definitions/tool_table.h"
 #include "nc/run_state.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/shell/headless.h"
@@ -21,14 +17,10 @@
 #include "platform/shell/messages.h"
 #include "platform/shell/windows.h"
 #include "platform/system.h"
-#include "definitions/controller_definition.h"
-#include "definitions/pane_layout.h"
-#include "definitions/tool_selection.h"
-#include "definitions/tool_table.h"
+#include "tests/view/screen_grab.h"
 #include "view/nc_panel.h"
 #include "view/overlay_hooks.h"
 #include "view/paint_view.h"
-#include "view/png_export.h"
 #include "view/status_panes.h"
 #include "view/tool_mesh.h"
 #include "view/view_hooks.h"
@@ -39,6 +31,9 @@
 namespace {
 
 using namespace platform;
+using screen_test::grab_client;
+using screen_test::pump_until;
+using screen_test::save_shot;
 
 int paints = 0;
 
@@ -59,47 +54,9 @@ LResult main_proc(WindowId w, unsigned m, WParam wp, LParam lp) {
     }
 }
 
-bool pump_until(const std::function<bool()>& done, int ms = 3000) {
-    const std::uint32_t start = tick_count_ms();
-    while (!done()) {
-        if (static_cast<int>(tick_count_ms() - start) > ms) return false;
-        Message m;
-        if (peek_message(m, PEEK_REMOVE))
-            dispatch_message(m);
-        else
-            QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // The status column as a shell with a paused run draws it.
 void paused_run_panes() {
     draw_status_panels(PaneShellView{});
-}
-
-// The screen's pixels under the window's client area.
-QImage grab_client(WindowId w) {
-    const Point origin = client_to_screen(w, Point{0, 0});
-    const Rect client = get_client_rect(w);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x, origin.y, client.right, client.bottom)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-void save_shot(const QImage& shot, const std::string& path) {
-    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(shot.height()));
-    std::vector<const unsigned char*> pointers;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            rows[y].insert(rows[y].end(), {static_cast<unsigned char>(qRed(p)),
-                                           static_cast<unsigned char>(qGreen(p)),
-                                           static_cast<unsigned char>(qBlue(p))});
-        }
-        pointers.push_back(rows[y].data());
-    }
-    write_png(path, pointers.data(), shot.width(), shot.height());
 }
 
 QRgb shot_pixel_at_model(const QImage& shot, double x, double y, double z) {
