@@ -5,9 +5,8 @@
 // the program through run_machining from its fresh set-up to its end. Prints the stamps,
 // the run time, the peak resident memory of the process and a hash of the finished grid
 // (heights and attribute bytes), by which a change of the kernel that must not change
-// results is checked on the same run. A run that follows another run in the process does
-// not yet finish with the same grid as the first, so hashes compare only at equal
-// iteration counts (fix them with --benchmark_min_time).
+// results is checked on the same run. Every iteration starts from an uncut block, so the
+// hash does not depend on the iteration count.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -146,6 +145,7 @@ void BM_RasterRun(benchmark::State& state) {
     double stamps = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        height_grid.state = MODEL_STATE_NONE;  // init_block_and_fit_view refills only then
         init_block_and_fit_view();
         clear_line_number_layer();
         clear_attribute_layers();
