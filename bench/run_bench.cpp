@@ -5,9 +5,11 @@
 // the program through run_machining from its fresh set-up to its end. Prints the stamps,
 // the run time, the peak resident memory of the process and a hash of the finished grid
 // (heights and attribute bytes), by which a change of the kernel that must not change
-// results is checked on the same run. A run that follows another run in the process does
-// not yet finish with the same grid as the first, so hashes compare only at equal
-// iteration counts (fix them with --benchmark_min_time).
+// results is checked on the same run. Every iteration starts from an uncut block, so the
+// hash does not depend on the iteration count. The runs marked reference_scan cut with
+// the kernel's earlier row scan (reference_row_scan.h): their time is the one the row scan
+// is measured against, and their grid hash must equal that of the same run with the
+// kernel's own scan.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -31,9 +33,11 @@
 #include "nc/nc_source.h"
 #include "nc/run_state.h"
 #include "platform/switches.h"
+#include "reference_row_scan.h"
 #include "workpiece/check_modes.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
+#include "workpiece/tool_stamp.h"
 
 namespace {
 
@@ -137,15 +141,18 @@ long peak_resident_kib() {
     return usage.ru_maxrss;
 }
 
-// range(0): pitch in 1/100 mm; range(1): cutting bands (0: no pool).
+// range(0): pitch in 1/100 mm; range(1): cutting bands (0: no pool); range(2): 1 cuts with
+// the reference row scan.
 void BM_RasterRun(benchmark::State& state) {
     const BenchFiles& files = bench_files();
     const double pitch = static_cast<double>(state.range(0)) / 100.0;
     define_settings.cut_thread_count = static_cast<int>(state.range(1));
+    stamp_row_scan = state.range(2) != 0 ? reference_scan_stamp_rows : scan_stamp_rows;
     make_block(pitch);
     double stamps = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        height_grid.state = MODEL_STATE_NONE;  // init_block_and_fit_view refills only then
         init_block_and_fit_view();
         clear_line_number_layer();
         clear_attribute_layers();
@@ -177,18 +184,23 @@ void BM_RasterRun(benchmark::State& state) {
     state.counters["finished_z_mid"] = static_cast<double>(
         height_grid.heights[(height_grid.ny / 2) * height_grid.nx + height_grid.nx / 2]);
     state.counters["grid_hash"] = grid_hash();
+    stamp_row_scan = scan_stamp_rows;
     free_height_grid();
 }
 
 BENCHMARK(BM_RasterRun)
-    ->Args({25, 0})
-    ->Args({25, 4})
-    ->Args({25, 8})
-    ->Args({10, 0})
-    ->Args({10, 4})
-    ->Args({10, 8})
-    ->Args({5, 0})
-    ->Args({5, 8})
+    ->ArgNames({"pitch_cmm", "bands", "reference_scan"})
+    ->Args({25, 0, 1})
+    ->Args({25, 0, 0})
+    ->Args({25, 4, 0})
+    ->Args({25, 8, 0})
+    ->Args({10, 0, 1})
+    ->Args({10, 0, 0})
+    ->Args({10, 4, 0})
+    ->Args({10, 8, 0})
+    ->Args({5, 0, 1})
+    ->Args({5, 0, 0})
+    ->Args({5, 8, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -2,7 +2,9 @@
 // block at pitch 0.1 and 0.05, each stamp 0.001 mm deeper than the last so that every
 // node under the tool is evaluated and cut, single-threaded and over 2, 4 and 8 bands;
 // and a straight move along u (swept strips) of many stamps. Prints stamps per second,
-// nodes changed per second and footprint nodes scanned per second.
+// nodes changed per second and footprint nodes scanned per second. The cases marked
+// reference_scan cut with the kernel's earlier row scan (reference_row_scan.h), the
+// figures the row scan is measured against.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "workpiece/stamp_context.h"
 #include "workpiece/stamp_result.h"
 #include "workpiece/tool_stamp.h"
+#include "reference_row_scan.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ void select_cylinder(bool ball) {
     g.shank_radius_sq = g.neck_radius_sq = g.holder_radius_sq = rt * rt;
 }
 
-void prepare(bool ball, double pitch, int bands) {
+void prepare(bool ball, double pitch, int bands, bool reference_scan) {
     reset_cut_worker_pool();
     reset_check_modes();
     reset_engagement_stats();
@@ -84,6 +87,7 @@ void prepare(bool ball, double pitch, int bands) {
     stamp_context.move_type = STAMP_MOVE_LINEAR;
     stamp_context.move_feed = 1000.0;
     stamp_context.move_line = 1;
+    if (reference_scan) stamp_row_scan = reference_scan_stamp_rows;
     if (bands > 1) start_cut_workers(bands);
 }
 
@@ -117,14 +121,15 @@ double footprint_square(double pitch) {
     return n * n;
 }
 
-// args: 0 FLAT / 1 BALL, pitch in micrometres, bands (1 = no pool). The ball starts deep
+// args: 0 FLAT / 1 BALL, pitch in micrometres, bands (1 = no pool), 1 for the reference
+// row scan. The ball starts deep
 // enough that its whole cutting part lies in the material, so that every stamp lowers the
 // same nodes.
 void BM_Plunge(benchmark::State& state) {
     const bool ball = state.range(0) != 0;
     const double pitch = state.range(1) / 1000.0;
     const int bands = static_cast<int>(state.range(2));
-    prepare(ball, pitch, bands);
+    prepare(ball, pitch, bands, state.range(3) != 0);
     const double top_stamp = ball ? BLOCK_TOP - TOOL_DIAMETER : BLOCK_TOP - 0.01;
     stamp_at(50.0, 50.0, top_stamp, 50.0, 0.0);
     const std::vector<float> before = height_copy();
@@ -149,13 +154,15 @@ void BM_Plunge(benchmark::State& state) {
     state.counters["scanned/s"] =
         benchmark::Counter(stamps * footprint_square(pitch), benchmark::Counter::kIsRate);
     stop_cut_workers();
+    stamp_row_scan = scan_stamp_rows;
 }
 
-// A FLAT D10 moving along u at pitch 0.05 and 1 mm depth, one stamp per 0.05 mm.
+// A FLAT D10 moving along u at pitch 0.05 and 1 mm depth, one stamp per 0.05 mm. args:
+// bands, 1 for the reference row scan.
 void BM_StraightMove(benchmark::State& state) {
     const double pitch = 0.05;
     const int bands = static_cast<int>(state.range(0));
-    prepare(false, pitch, bands);
+    prepare(false, pitch, bands, state.range(1) != 0);
     const double step = 0.05;
     const double start = 10.0;
     const double z = BLOCK_TOP - 1.0;
@@ -187,17 +194,28 @@ void BM_StraightMove(benchmark::State& state) {
     state.counters["changed/s"] =
         benchmark::Counter(stamps * changed_per_stamp, benchmark::Counter::kIsRate);
     stop_cut_workers();
+    stamp_row_scan = scan_stamp_rows;
 }
 
 void plunge_arguments(benchmark::internal::Benchmark* b) {
     for (int tool : {0, 1})
         for (int pitch_um : {100, 50})
-            for (int bands : {1, 2, 4, 8}) b->Args({tool, pitch_um, bands});
-    b->ArgNames({"ball", "pitch_um", "bands"});
+            for (int bands : {1, 2, 4, 8})
+                for (int reference : {1, 0}) {
+                    if (reference == 0 || bands == 1) b->Args({tool, pitch_um, bands, reference});
+                }
+    b->ArgNames({"ball", "pitch_um", "bands", "reference_scan"});
     b->UseRealTime();
 }
 
 BENCHMARK(BM_Plunge)->Apply(plunge_arguments);
-BENCHMARK(BM_StraightMove)->ArgName("bands")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+BENCHMARK(BM_StraightMove)
+    ->ArgNames({"bands", "reference_scan"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->UseRealTime();
 
 }  // namespace

@@ -117,8 +117,18 @@ void tag_cell_line(std::int32_t* tag);
 // and the program position).
 void record_engagement(double rho_sq, double surface_z, double tip_z);
 
-// Cuts rows first_row..last_row of the current stamp into band (a profile tool).
+// Cuts rows first_row..last_row of the current stamp into band (a profile tool), through
+// stamp_row_scan.
 void cut_stamp_rows(BandResult& band, int first_row, int last_row);
+
+// The kernel's row scan: each half row outward from the axis, searching for the nodes
+// above the running surface instead of visiting every node.
+void scan_stamp_rows(BandResult& band, int first_row, int last_row);
+
+// The row scan cut_stamp_rows calls: scan_stamp_rows, unless a benchmark or a test put
+// another scan in its place to compare with; reset_tool_stamp puts scan_stamp_rows back.
+using StampRowScan = void (*)(BandResult& band, int first_row, int last_row);
+extern StampRowScan stamp_row_scan;
 
 // The tool point (u, v, w) of the stamp: stamp_context.program_position plus the work
 // offset through the grid axis map, minus the tool's shift along the tool axis (mm).

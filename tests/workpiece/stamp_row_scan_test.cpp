@@ -1,0 +1,283 @@
+// The kernel's row scan against the plain scan that visits every node of every half row
+// (bench/reference_row_scan.cpp, the scan the kernel had before it searched for nodes):
+// sequences of stamps into a rough block, each stamp cut by both scans from the same grid,
+// must leave the same heights, attribute bytes and line tags bit for bit, and the same
+// stamp result, engagement and required values. The cases cover the forms the scan treats
+// apart (flat and ball chords, the general profile, a ball whose arc starts below its tip,
+// shank and holder zones beyond the cutting radius), the check modes, the clearance tool,
+// the swept strips of straight moves, fine and coarse pitches and tools near the grid edge.
+// Also the level that the row search compares float heights with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "reference_row_scan.h"
+#include "stamp_fixture.h"
+#include "workpiece/stamp_simd.h"
+
+namespace {
+
+constexpr double TOP = 30.0;  // mm
+
+struct GridCopy {
+    std::vector<float> heights;
+    std::vector<CellAttribute> attributes;
+    std::vector<std::int32_t> line_tags;
+};
+
+GridCopy copy_grid() {
+    const HeightGrid& g = height_grid;
+    GridCopy c;
+    c.heights.assign(g.heights, g.heights + g.cells);
+    c.attributes.assign(g.attributes, g.attributes + g.cells);
+    c.line_tags.assign(g.line_tags, g.line_tags + g.cells);
+    return c;
+}
+
+void restore_grid(const GridCopy& c) {
+    const HeightGrid& g = height_grid;
+    std::memcpy(g.heights, c.heights.data(), c.heights.size() * sizeof(float));
+    std::memcpy(g.attributes, c.attributes.data(), c.attributes.size());
+    std::memcpy(g.line_tags, c.line_tags.data(), c.line_tags.size() * sizeof(std::int32_t));
+}
+
+// Everything a stamp reports, with its heights compared by bits.
+struct StampOutcome {
+    GridCopy grid;
+    StampResult result;
+    EngagementStats engagement;
+    RequiredValues required;
+    int colouring = 0;
+};
+
+StampOutcome outcome() {
+    return {copy_grid(), stamp_result, engagement_stats, required_values,
+            height_grid.attribute_colouring};
+}
+
+void expect_same(const StampOutcome& a, const StampOutcome& b, int stamp) {
+    ASSERT_EQ(std::memcmp(a.grid.heights.data(), b.grid.heights.data(),
+                          a.grid.heights.size() * sizeof(float)),
+              0)
+        << "heights after stamp " << stamp;
+    ASSERT_EQ(a.grid.attributes, b.grid.attributes) << "attributes after stamp " << stamp;
+    ASSERT_EQ(a.grid.line_tags, b.grid.line_tags) << "line tags after stamp " << stamp;
+    const StampResult& r = a.result;
+    const StampResult& s = b.result;
+    EXPECT_EQ(r.holder_contact, s.holder_contact) << stamp;
+    EXPECT_EQ(r.shank_contact, s.shank_contact) << stamp;
+    EXPECT_EQ(r.length_contact, s.length_contact) << stamp;
+    EXPECT_EQ(r.tip_contact, s.tip_contact) << stamp;
+    EXPECT_EQ(r.beyond_holder_contact, s.beyond_holder_contact) << stamp;
+    EXPECT_EQ(r.material_removed, s.material_removed) << stamp;
+    EXPECT_EQ(r.cut_state, s.cut_state) << stamp;
+    EXPECT_EQ(r.cut_kind, s.cut_kind) << stamp;
+    EXPECT_EQ(r.removed_volume, s.removed_volume) << stamp;
+    EXPECT_EQ(r.removed_moment, s.removed_moment) << stamp;
+    EXPECT_EQ(a.engagement.min_distance, b.engagement.min_distance) << stamp;
+    EXPECT_EQ(a.engagement.min_z_difference, b.engagement.min_z_difference) << stamp;
+    EXPECT_EQ(a.engagement.max_distance, b.engagement.max_distance) << stamp;
+    EXPECT_EQ(a.engagement.max_z_difference, b.engagement.max_z_difference) << stamp;
+    EXPECT_EQ(a.required.projection_length, b.required.projection_length) << stamp;
+    EXPECT_EQ(a.required.effective_length, b.required.effective_length) << stamp;
+    EXPECT_EQ(a.required.neck_length, b.required.neck_length) << stamp;
+    EXPECT_EQ(a.required.total_length, b.required.total_length) << stamp;
+    EXPECT_EQ(a.colouring, b.colouring) << stamp;
+}
+
+enum ToolKind { FLAT, BALL, BULL, BALL_SHANK, BALL_HOLDER, BALL_LOW_ARC };
+
+struct ScanCase {
+    const char* name;
+    ToolKind tool;
+    double pitch;  // mm
+    int arbor_check;
+    int length_check;
+    int optimise;  // also turns the clearance tool on
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StampRowScanTest : public StampFixture, public ::testing::WithParamInterface<ScanCase> {
+  protected:
+    void SetUp() override {
+        StampFixture::SetUp();
+        const ScanCase& c = GetParam();
+        make_block(12.0, 12.0, TOP, c.pitch);
+        select(c.tool);
+        check_modes.arbor_check = c.arbor_check;
+        check_modes.length_check = c.length_check;
+        check_modes.optimise = c.optimise;
+        current_tool.tool_clearance = 0.3;
+        current_tool.limit.kind = LIMIT_KIND_LIMIT;  // the stamps sum their volume
+        stamp_context.torque_volume = 1;
+        stamp_context.plane = 17;
+        roughen();
+    }
+
+    static void select(ToolKind kind) {
+        switch (kind) {
+            case FLAT:
+                flat_tool(4.0);
+                break;
+            case BALL:
+                ball_tool(4.0);
+                break;
+            case BULL:
+                cylinder_tool(TOOL_TYPE_BULL, 4.0, 0.8, 1);
+                break;
+            case BALL_SHANK:
+                ball_tool(4.0);
+                add_length2_shank(3.0, 1.0, 3.0);
+                break;
+            case BALL_HOLDER:
+                ball_tool(4.0);
+                add_length2_shank(3.0, 1.0, 2.5);
+                current_tool.arbor.defined = 1;
+                current_tool.arbor.kind = ARBOR_KIND_ARBOR;
+                current_tool.arbor.count = 1;
+                cutter_geometry.holder_radius = 3.5;
+                cutter_geometry.holder_section_radius[1] = 3.5;
+                cutter_geometry.holder_section_height[0] = 4.0;
+                squares();
+                break;
+            case BALL_LOW_ARC:
+                // A corner centre below the radius: the arc starts under the tip, so the
+                // surface falls from the axis node to its neighbours.
+                ball_tool(4.0);
+                cutter_geometry.corner_centre_height = 1.5;
+                break;
+        }
+        current_tool.tool_clearance = 0.3;
+    }
+
+    // Heights in [TOP - 3, TOP] that rise and fall over a few pitches, with single nodes
+    // far below and at the top.
+    static void roughen() {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> noise(-0.4, 0.4);
+        const HeightGrid& g = height_grid;
+        for (int j = 0; j < g.ny; ++j) {
+            for (int i = 0; i < g.nx; ++i) {
+                const double x = i * g.pitch, y = j * g.pitch;
+                const double z = TOP - 1.5 + std::sin(x * 1.3) * std::cos(y * 0.9) + noise(random);
+                height_at(i, j) = static_cast<float>(std::min(z, TOP));
+            }
+        }
+    }
+
+    // One stamp by both scans from the same grid; the grid keeps the kernel's result.
+    static void stamp_both(double x, double y, double z, double px, double py, double du, double dv,
+                           int count) {
+        const GridCopy before = copy_grid();
+        const RequiredValues required_before = required_values;
+        const int colouring_before = height_grid.attribute_colouring;
+        stamp_row_scan = reference_scan_stamp_rows;
+        stamp(x, y, z, px, py, du, dv);
+        const StampOutcome reference = outcome();
+        restore_grid(before);
+        required_values = required_before;
+        height_grid.attribute_colouring = colouring_before;
+        stamp_row_scan = scan_stamp_rows;
+        stamp(x, y, z, px, py, du, dv);
+        expect_same(reference, outcome(), count);
+    }
+};
+
+TEST_P(StampRowScanTest, CutsWhatTheScanOfEveryNodeCuts) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> place(-1.0, 13.0);
+    std::uniform_real_distribution<double> depth(TOP - 3.5, TOP - 0.2);
+    const double pitch = GetParam().pitch;
+    int count = 0;
+    // Plunges and short moves in every direction, every other one with the axis on a node,
+    // some beyond the grid's edge.
+    for (int k = 0; k < 40; ++k) {
+        double x = place(random), y = place(random);
+        if (k % 2 == 0) {
+            x = std::round(x / pitch) * pitch;
+            y = std::round(y / pitch) * pitch;
+        }
+        const double z = depth(random);
+        const double a = k * 0.7;
+        stamp_both(x, y, z, x - std::cos(a), y - std::sin(a), 0.0, 0.0, ++count);
+        stamp_both(x, y, z - 0.1, x, y, 0.0, 0.0, ++count);
+        if (HasFatalFailure()) return;
+    }
+    // Straight level moves along +u, -u, +v and -v at the node pitch and at half of it:
+    // the swept strips.
+    const double steps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.5, 0}, {0, -0.5}};
+    for (const auto& d : steps) {
+        const double du = d[0] * pitch, dv = d[1] * pitch;
+        double x = 6.0 - 20 * du + 0.013, y = 6.0 - 20 * dv + 0.029;
+        const double z = depth(random);
+        for (int k = 0; k < 40; ++k, x += du, y += dv) {
+            stamp_both(x, y, z, x - du, y - dv, du, dv, ++count);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+const ScanCase SCAN_CASES[] = {
+    {"flat_arbor0", FLAT, 0.1, 0, 0, 0},
+    {"flat_arbor3_length2", FLAT, 0.05, 3, 2, 0},
+    {"ball_arbor0", BALL, 0.1, 0, 0, 0},
+    {"ball_arbor3_fine", BALL, 0.03, 3, 0, 0},
+    {"ball_coarse_length1", BALL, 0.5, 3, 1, 0},
+    {"ball_optimise_clearance", BALL, 0.1, 0, 0, 1},
+    {"bull_general_profile", BULL, 0.1, 3, 0, 0},
+    {"ball_shank_arbor3", BALL_SHANK, 0.1, 3, 0, 0},
+    {"ball_shank_arbor1", BALL_SHANK, 0.1, 1, 0, 0},
+    {"ball_holder_arbor2", BALL_HOLDER, 0.1, 2, 0, 0},
+    {"ball_low_arc", BALL_LOW_ARC, 0.1, 0, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StampRowScanTest, ::testing::ValuesIn(SCAN_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// For a float h and a double x, h > x exactly when h > level_below(x): x on a float, just
+// above and below one, between two, near zero of either sign, and beyond the float range.
+TEST(RowSearchLevel, FloatHeightsAboveTheLevelAreThoseAboveTheDouble) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double xs[] = {29.5,         29.5 + 1e-12, 29.5 - 1e-12, 0.1,    -0.1,
+                         -7.3 + 1e-13, 0.0,          -0.0,         1e-300, -1e-300,
+                         1e300,        -1e300,       1e-46,        -1e-46, 3.4e38 * 1.0001};
+    for (const double x : xs) {
+        const float level = level_below(x);
+        EXPECT_LE(static_cast<double>(level), x) << x;
+        float h = static_cast<float>(x);
+        for (int k = 0; k < 6; ++k) h = std::nextafter(h, -std::numeric_limits<float>::infinity());
+        for (int k = 0; k < 12;
+             ++k, h = std::nextafter(h, std::numeric_limits<float>::infinity())) {
+            EXPECT_EQ(h > x, h > level) << "x " << x << " h " << h;
+        }
+        EXPECT_EQ(static_cast<float>(inf) > x, static_cast<float>(inf) > level) << x;
+    }
+}
+
+// The search finds the first node above the level in either direction, however far, and
+// never one that is only equal to it or not a number.
+TEST(RowSearchLevel, SearchFindsTheFirstNodeAboveInEitherDirection) {
+    std::vector<float> row(70, 1.0f);
+    row[3] = std::nanf("");
+    row[40] = 1.5f;
+    row[41] = 2.0f;
+    row[66] = 2.0f;
+    EXPECT_EQ(next_above_upward(row.data(), 0, 69, 1.0f), 40);
+    EXPECT_EQ(next_above_upward(row.data(), 41, 69, 1.5f), 41);
+    EXPECT_EQ(next_above_upward(row.data(), 42, 69, 1.5f), 66);
+    EXPECT_EQ(next_above_upward(row.data(), 42, 65, 1.5f), 66);  // none: one past the end
+    EXPECT_EQ(next_above_downward(row.data(), 69, 0, 1.0f), 66);
+    EXPECT_EQ(next_above_downward(row.data(), 65, 0, 1.0f), 41);
+    EXPECT_EQ(next_above_downward(row.data(), 39, 0, 1.0f), -1);
+    EXPECT_EQ(next_above_downward(row.data(), 65, 42, 1.0f), 41);
+}
+
+}  // namespace
