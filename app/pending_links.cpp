@@ -40,9 +40,7 @@ void set_light_angles(double, double) {}
 void set_light_direction(int) {}
 void draw_light_line(platform::WindowId) {}
 
-
 void write_strokes_nc(const std::string&) {}
-void load_nccom_file_tool_data() {}
 
 void release_print_picture() {}
 

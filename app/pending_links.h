@@ -61,9 +61,6 @@ void draw_light_line(platform::WindowId window);
 // The hand tools' strokes written as an NC program.
 void write_strokes_nc(const std::string& path);
 
-// Tool data of the whole NC program read through the NC-comment plug-in.
-void load_nccom_file_tool_data();
-
 // The print command: the picture kept for printing.
 void release_print_picture();
 

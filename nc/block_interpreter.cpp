@@ -189,6 +189,7 @@ void interpret_reader_record() {
     }
     mv.feed = r.feed;
     mv.type = r.type;
+    mv.motion = 1;  // a move record always moves: its end is the cut copy's new end
     m.plane = r.plane;
     if (r.type == MOVE_CW_ARC || r.type == MOVE_CCW_ARC) {
         select_plane();
