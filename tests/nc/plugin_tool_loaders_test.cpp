@@ -192,6 +192,21 @@ TEST_F(PluginToolTest, ReaderPenAndHolderSectionsAreBounded) {
     }
 }
 
+// A record of a kind the interface cannot describe (NURBS, or any other number) is cut as
+// a straight move to its end.
+TEST_F(PluginToolTest, ReaderRecordOfAnUnknownTypeMovesStraight) {
+    select_reader_program({"START 10 20 5", "MOVE 1 1 10 20 -1 0 0 0 17 300",
+                           "MOVE 2 132 40 20 -1 0 0 0 17 300", "MOVE 3 1 40 50 -1 0 0 0 17 300",
+                           "MOVE 4 5 10 50 -1 0 0 0 17 300", "MOVE 5 -4 10 80 -1 0 0 0 17 300"});
+    run_once(RESULT_RUN);
+    EXPECT_EQ(nc_modal_state.error_code, 0);
+    EXPECT_FLOAT_EQ(height_at(25, 20), -1.0f);
+    EXPECT_FLOAT_EQ(height_at(25, 50), -1.0f);
+    EXPECT_FLOAT_EQ(height_at(10, 65), -1.0f);
+    EXPECT_FLOAT_EQ(height_at(48, 20), 0.0f);  // beyond the flat D10 at the end of move 2
+    EXPECT_DOUBLE_EQ(machine_position.program_position[1], 80.0);
+}
+
 TEST_F(PluginToolTest, ReaderWithoutToolLeavesTheCurrentToolAlone) {
     select_reader_program({"MOVE 1 0 10 10 5 0 0 0 17 0"});
     const float diameter = current_tool.shape.diameter;
