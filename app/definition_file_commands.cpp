@@ -5,7 +5,6 @@
 #include "app/main_title.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
-#include "app/pending_links.h"
 #include "app/run_commands.h"
 #include "app/tool_panel.h"
 #include "app/workpiece_commands.h"
@@ -18,19 +17,24 @@
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
+#include "nc/plugin_tool_loaders.h"
 #include "platform/shell/windows.h"
 #include "view/overlay_hooks.h"
 #include "view/pane_entries.h"
 #include "workpiece/file_utils.h"
 #include "workpiece/height_grid.h"
 
+void show_tools_in_use() {
+    apply_tool_display_requests();
+    repaint_tool_panel(0);
+    if (workpiece_exists() && define_settings.tool_display) redraw_tool_at_program_position();
+}
+
 namespace {
 
 // The tool panel and the tool in the view show the tools just read.
 void show_new_tools(platform::WindowId window) {
-    apply_tool_display_requests();
-    repaint_tool_panel(0);
-    if (workpiece_exists() && define_settings.tool_display) redraw_tool_at_program_position();
+    show_tools_in_use();
     platform::set_foreground_window(window);
 }
 
@@ -91,7 +95,7 @@ void nccom_toggle_command(platform::WindowId window, platform::WParam, platform:
     p.nccom_enabled = p.nccom_enabled ? 0 : 1;
     update_menu_marks(main_window_state.main_menu);
     if (p.nccom_enabled)
-        pending::load_nccom_file_tool_data();
+        load_nccom_file_tool_data();
     else
         read_tool_file_again(window);
     show_new_tools(window);

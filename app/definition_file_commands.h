@@ -19,6 +19,9 @@ void select_machine_file_command(platform::WindowId window, platform::WParam wpa
 void nccom_toggle_command(platform::WindowId window, platform::WParam wparam,
                           platform::LParam lparam);
 
+// The tool panel and the tool in the view show the current tool and the table.
+void show_tools_in_use();
+
 // The stored name when a file is given, else the dialog's choice into name. Returns 1 when
 // there is a file to read.
 int take_definition_file_name(platform::WindowId window, int dialog_kind, std::string& name);

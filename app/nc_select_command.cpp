@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/block_definition.h"
+#include "app/definition_file_commands.h"
 #include "app/file_commands.h"
+#include "app/file_dialog_kinds.h"
 #include "app/main_title.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
@@ -15,6 +17,7 @@
 #include "app/workpiece_commands.h"
 #include "definitions/batch_request.h"
 #include "definitions/define_settings.h"
+#include "definitions/plugin_table.h"
 #include "definitions/plugin_tool_state.h"
 #include "definitions/run_log.h"
 #include "definitions/settings_records.h"
@@ -23,8 +26,10 @@
 #include "definitions/ttl_reader.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/program_prescan.h"
 #include "nc/program_statistics.h"
+#include "nc/reader_plugin.h"
 #include "nc/run_messages.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_scan.h"
@@ -50,6 +55,17 @@ constexpr MenuCommand PROGRAM_COMMANDS[] = {
     CMD_REPORT,   CMD_EDIT_NC,      CMD_RUN_REAL,  CMD_RUN_SKIP,    CMD_RUN_RESULT,
     CMD_TIP_PATH, CMD_COMMAND_PATH, CMD_FAST_SKIP, CMD_FAST_RESULT, CMD_RUN_OPTIMIZE,
 };
+
+// The first reader plug-in whose suffixes end the name reads the program, else the
+// built-in reader.
+void choose_reader_for(const std::string& path) {
+    const PluginTable& t = plugin_table;
+    int reader = ACTIVE_READER_BUILT_IN;
+    for (int i = 0; i < t.reader_count && i < PLUGIN_MAX_MODULES && reader < 0; ++i) {
+        if (file_has_suffix(t.reader_modules[i] != nullptr, path, t.reader_suffixes[i])) reader = i;
+    }
+    use_reader_plugin(reader);
+}
 
 // A stored name that is found nowhere (or whose program-folder copy was declined): the NC
 // error, the report, and the end of a batch run that cannot go on without it.
@@ -85,22 +101,27 @@ int take_stored_program(platform::WindowId window, const std::string& name) {
         return 0;
     }
     set_nc_path(found);
+    choose_reader_for(found);
     nc_modal_state.error_code = 0;
     if (main_window_state.file_given && !batch_mode) platform::set_foreground_window(window);
     return 1;
 }
 
-// Tools that the previous program brought through plug-ins give way to the tool file.
-void drop_program_tools() {
+// Tools that the previous program brought through plug-ins give way to the tool file; the
+// new program's own tool, when the NC-comment plug-in finds one in it, comes next.
+void renew_program_tools() {
     PluginToolState& p = plugin_tool_state;
     p.file_tool_loaded = 0;
-    if (!p.plugin_tool_active) return;
-    p.plugin_tool_active = 0;
-    if (is_tool_slot(0)) {
-        tool_table.tool_arbors[0] = ArborProfile{};
-        tool_table.tool_lengths[0] = ToolLength{};
+    if (p.plugin_tool_active) {
+        p.plugin_tool_active = 0;
+        if (is_tool_slot(0)) {
+            tool_table.tool_arbors[0] = ArborProfile{};
+            tool_table.tool_lengths[0] = ToolLength{};
+        }
+        read_ttl_file();
     }
-    read_ttl_file();
+    if (plugin_table.nccom_module && p.nccom_enabled) load_nccom_file_tool_data();
+    show_tools_in_use();
 }
 
 void enable_program_commands() {
@@ -227,11 +248,12 @@ void select_nc_command(platform::WindowId window, platform::WParam wparam, platf
         chosen = choose_nc_program_file(window, pattern, path) != 0;
         if (chosen) {
             set_nc_path(path);
+            choose_reader_for(path);
             nc_modal_state.error_code = 0;
         }
     }
     reset_nc_line_counters();
-    drop_program_tools();
+    renew_program_tools();
     if (!chosen) return;
 
     enable_program_commands();

@@ -3,7 +3,6 @@
 
 namespace pending {
 
-
 void set_mouse_tool_bitmaps(platform::MenuId) {}
 
 void hide_companions(platform::WindowId) {}
@@ -11,10 +10,7 @@ void show_companions(platform::WindowId) {}
 
 void exchange_offsets_with_instance(platform::WindowId, int) {}
 
-
 void show_searched_nc_line(platform::WindowId, int) {}
-void load_nccom_file_tool_data() {}
-
 
 int resolve_shortcut(std::string&) {
     return 0;

@@ -188,7 +188,10 @@ void interpret_reader_record() {
         mv.centre[a] = r.centre[a];
     }
     mv.feed = r.feed;
-    mv.type = r.type;
+    // A record carries no NURBS data, so any type but rapid and arcs moves straight.
+    const bool known = r.type == MOVE_RAPID || r.type == MOVE_CW_ARC || r.type == MOVE_CCW_ARC;
+    mv.type = known ? r.type : MOVE_LINEAR;
+    mv.motion = 1;  // a move record always moves: its end is the cut copy's new end
     m.plane = r.plane;
     if (r.type == MOVE_CW_ARC || r.type == MOVE_CCW_ARC) {
         select_plane();

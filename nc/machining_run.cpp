@@ -32,10 +32,10 @@
 #include "nc/move_processing.h"
 #include "nc/nc_source.h"
 #include "nc/optimised_nc.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_end.h"
 #include "nc/run_messages.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/stop_modes.h"
@@ -427,7 +427,7 @@ void share_and_sync_setup() {
 
 void open_nc_source() {
     if (reader_registers.active) {
-        run_pending::open_reader_plugin_source();
+        load_reader_plugin_tool_data();
     } else {
         open_nc_main_file();
     }

@@ -18,7 +18,7 @@
 #include "nc/modal_state.h"
 #include "nc/move_stepping.h"
 #include "nc/optimised_nc.h"
-#include "nc/run_pending_links.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/subprogram_stack.h"
@@ -70,8 +70,8 @@ int skip_before_transform(int normal_run) {
     if (!m.started || m.skip) return DONE;
     if (controller_definition.pre_read && compensation_block_pending()) return DONE;
     process_tool_change(normal_run);
-    const bool first_with_start = check_modes.optimise && run_state.opt_header_pending &&
-                                  run_pending::reader_gives_start_point();
+    const bool first_with_start =
+        check_modes.optimise && run_state.opt_header_pending && reader_gives_start_point();
     if (m.g_code == G_CODE_G92 || first_with_start) {
         run_state.opt_header_pending = 0;
         if (check_modes.optimise) write_opt_nc_header();

@@ -28,9 +28,9 @@
 #include "nc/move_generator.h"
 #include "nc/nc_source.h"
 #include "nc/nurbs_curve.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/program_statistics.h"
 #include "nc/reader_plugin.h"
-#include "nc/run_pending_links.h"
 #include "nc/run_shell_hooks.h"
 #include "nc/subprogram_scan.h"
 #include "nc/subprogram_stack.h"
@@ -327,14 +327,14 @@ bool scan_one_move() {
 // ---- the scan ----
 
 bool open_scan_source() {
-    if (reader_registers.active) return run_pending::open_reader_plugin_source() != 0;
+    if (reader_registers.active) return load_reader_plugin_tool_data() != 0;
     return open_nc_main_file() != 0;
 }
 
 void close_scan_source() {
     clear_subprogram_stack();
     if (reader_registers.active) {
-        run_pending::close_reader_plugin_source();
+        close_reader_plugin_source();
     } else {
         close_nc_main_file();
     }

@@ -16,8 +16,10 @@
 #include "nc/g_codes.h"
 #include "nc/modal_state.h"
 #include "nc/nc_warnings.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/program_statistics.h"
 #include "nc/program_words.h"
+#include "nc/reader_plugin.h"
 #include "nc/subprogram_stack.h"
 #include "nc/tool_change.h"
 #include "nc/word_readers.h"
@@ -275,6 +277,7 @@ void skip_comment(BlockScan& scan) {
 }
 
 void interpret_comment(BlockScan& scan) {
+    if (!reader_registers.active) load_nccom_block_tool_data(scan.text);
     skip_comment(scan);
 }
 

@@ -15,6 +15,8 @@ void interpret_osp_call(BlockScan& scan);
 void interpret_o_word(BlockScan& scan);
 void interpret_s_word(BlockScan& scan);
 void interpret_n_word(BlockScan& scan);
+// A comment: with the built-in reader the NC-comment plug-in is shown the block; the
+// scan goes on after the next ")".
 void interpret_comment(BlockScan& scan);
 
 // Moves pos (on a "(") past the comment's ")", or to the end of the block without one.

@@ -20,6 +20,7 @@
 #include "nc/nc_source.h"
 #include "nc/nurbs_curve.h"
 #include "nc/optimised_nc.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_messages.h"
 #include "nc/run_pending_links.h"
@@ -140,7 +141,7 @@ void show_run_result(platform::WindowId window) {
 
 void close_nc_source() {
     if (reader_registers.active) {
-        run_pending::close_reader_plugin_source();
+        close_reader_plugin_source();
     } else {
         close_nc_main_file();
     }

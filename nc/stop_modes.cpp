@@ -5,16 +5,11 @@
 #include "nc/block_scan.h"
 #include "nc/compensation_state.h"
 #include "nc/nc_source.h"
+#include "nc/plugin_tool_loaders.h"
 #include "nc/program_words.h"
 #include "nc/reader_plugin.h"
 #include "nc/run_state.h"
 #include "nc/word_readers.h"
-
-StopModeHooks stop_mode_hooks;
-
-void reset_stop_mode_hooks() {
-    stop_mode_hooks = StopModeHooks{};
-}
 
 int last_m_code_of_block(const std::string& block_text) {
     const char* text = block_text.c_str();
@@ -29,9 +24,7 @@ int last_m_code_of_block(const std::string& block_text) {
             last_m = parse_int_word(pos, text);
             i = pos > i ? pos : i + 1;
         } else if (c == '(') {
-            if (!reader_registers.active && stop_mode_hooks.nccom_block) {
-                stop_mode_hooks.nccom_block();
-            }
+            if (!reader_registers.active) load_nccom_block_tool_data(text);
             BlockScan scan;
             scan.text = text;
             scan.pos = i;

@@ -6,21 +6,10 @@
 
 #include <string>
 
-// What the stop test hands up: the NC-comment plug-in is asked about the current block
-// when the M00 scan meets a comment of a block read by the built-in reader. Filled by the
-// module that hosts the plug-in's block query; while it is empty nobody is asked.
-struct StopModeHooks {
-    void (*nccom_block)() = nullptr;
-};
-
-extern StopModeHooks stop_mode_hooks;
-
-// Empties the hook table.
-void reset_stop_mode_hooks();
-
 // The last M value of block_text, scanning from its first to its next-to-last character
 // (the last one is the block's line end); comments are skipped, a ";" comment of the
-// HEIDENHAIN and SIEMENS dialects up to the end. -1 when it has no M.
+// HEIDENHAIN and SIEMENS dialects up to the end; with the built-in reader the NC-comment
+// plug-in is shown the block at each comment. -1 when it has no M.
 int last_m_code_of_block(const std::string& block_text);
 
 // 1 when the run must pause before block_text: a pending pause request (which is cleared),

@@ -18,14 +18,13 @@
 
 ToolChangeState tool_change_state;
 
-namespace {
-
-constexpr int M_TOOL_CHANGE = 6;
-
-// PITCH(WORK) of the grid being cut.
 double work_pitch() {
     return height_grid.pitch > 0.0 ? height_grid.pitch : grid_config.work_pitch;
 }
+
+namespace {
+
+constexpr int M_TOOL_CHANGE = 6;
 
 void preselect(int tool) {
     tool_change_state.preselected_tool = tool;

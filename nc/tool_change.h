@@ -14,6 +14,10 @@ extern ToolChangeState tool_change_state;
 // No tool preselected.
 void reset_tool_change_state();
 
+// PITCH(WORK) of the grid being cut (mm): the grid's pitch, or the configured one before a
+// grid exists.
+double work_pitch();
+
 // 1 when tool n is a defined magazine tool (1..MAX MAGAZINE, filled by the tool file).
 int tool_is_defined(int n);
 

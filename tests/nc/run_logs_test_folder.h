@@ -61,7 +61,6 @@ class RunLogsTest : public ::testing::Test {
         reset_limit_log();
         reset_tool_check_log();
         reset_run_messages();
-        reset_stop_mode_hooks();
         reset_run_log();
         reset_run_state();
         reset_check_modes();

@@ -83,7 +83,6 @@ class RunTest : public ::testing::Test {
         reset_opt_nc_output();
         reset_tool_check_log();
         reset_run_messages();
-        reset_stop_mode_hooks();
         reset_run_log();
         reset_run_shell_hooks();
         reset_machining_run();

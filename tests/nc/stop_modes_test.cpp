@@ -84,21 +84,6 @@ TEST_F(StopModesTest, PauseRequestStopsOnceUnderEveryMode) {
     }
 }
 
-int nccom_calls = 0;
-void count_nccom_call() {
-    ++nccom_calls;
-}
-
-TEST_F(StopModesTest, CommentsAreShownToTheNcCommentPluginWithTheBuiltInReader) {
-    nccom_calls = 0;
-    stop_mode_hooks.nccom_block = count_nccom_call;
-    run_stop_options.stop_mode = STOP_MODE_NORMAL;
-    EXPECT_EQ(is_stop_block("(T1 D10)M00(END)\n"), 1);
-    EXPECT_EQ(nccom_calls, 2);
-    EXPECT_EQ(is_stop_block("(T1 D10)G01X1\n"), 0);  // no "M0": not scanned
-    EXPECT_EQ(nccom_calls, 2);
-}
-
 TEST_F(StopModesTest, CurrentBlockIsTheLookaheadBlockWithPreRead) {
     run_stop_options.stop_mode = STOP_MODE_NORMAL;
     nc_source.block_text = "G01X1\n";

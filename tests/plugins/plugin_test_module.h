@@ -64,15 +64,18 @@ Switch g_switches[] = {
     {"start_ok", 1},      // KXSIMSTART's *ok
     {"get_work_ok", 1},   // KXSIMGETWORK's / KXMODMODWORK's *ok
     {"whole_arcs", 1},    // KXSIMPATHTYPE
-    {"other_axis_arcs", 1}, {"helical_arcs", 1},
+    {"other_axis_arcs", 1},
+    {"helical_arcs", 1},
     {"cut_stop_after", 0},  // KXSIMCUTWORK: the n-th call answers cut_stop_code (0: never)
-    {"cut_stop_code", 0},   {"tool_diameter", 0},  // KXSIMGETTOOL: > 0 replaces the diameter (mm)
-    {"sync_enable", 1},                            // KXSYNCGETNAME's *enable
-    {"sync_changed", 0},                           // KXSYNCGET's *changed
-    {"status", 1},                                 // KXNCCOM* status
-    {"found", 1},                                  // KXEDITORFINDWINDOW's *found
-    {"work_pitch_cancel", 0},                      // KXLOADGETWORKSIZE: a negative pitch
-    {"save_skip", 0},                              // KXSAVESAVEWORK writes no file
+    {"cut_stop_code", 0},
+    {"tool_diameter", 0},      // KXSIMGETTOOL: > 0 replaces the diameter (mm)
+    {"sync_enable", 1},        // KXSYNCGETNAME's *enable
+    {"sync_changed", 0},       // KXSYNCGET's *changed
+    {"status", 1},             // KXNCCOM* status
+    {"tool_status", 0},        // KXNCCOMTOOL(F): when not 0, the status of a found tool instead
+    {"found", 1},              // KXEDITORFINDWINDOW's *found
+    {"work_pitch_cancel", 0},  // KXLOADGETWORKSIZE: a negative pitch
+    {"save_skip", 0},          // KXSAVESAVEWORK writes no file
 };
 
 [[maybe_unused]] int switch_value(const char* key) {

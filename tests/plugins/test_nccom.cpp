@@ -1,8 +1,8 @@
 // Test NC-comment tool-data module. A block text (or, for the F forms, the first matching
 // line of the file at the path) describes a tool in comments:
 //   (KXTOOL code D R h pen name)   (KXLEN kind v0 v1 v2 x0 x1 x2)   (KXARBOR kind d0 l0)
-// A found comment answers the "status" switch (default 1), none answers 0. Records its
-// calls.
+// A found comment answers the "status" switch (default 1; for a tool "tool_status" when
+// that is not 0), none answers 0. Records its calls.
 #include <cstdlib>
 
 #include "include/plugin_api/kxnccom.h"
@@ -39,7 +39,8 @@ void tool_from(const char* at, int* type_code, float* diameter, float radii[2], 
     const char* end = std::strchr(at + used, ')');
     const int n = end ? static_cast<int>(end - (at + used)) : 0;
     std::snprintf(name, KX_TOOL_NAME_SIZE, "%.*s", n, at + used);
-    *status = switch_value("status");
+    const int tool_status = switch_value("tool_status");
+    *status = tool_status != 0 ? tool_status : switch_value("status");
 }
 
 void length_from(const char* at, int* kind, float* v0, float* v1, float* v2, float extra[3],

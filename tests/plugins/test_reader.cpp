@@ -8,7 +8,7 @@
 //                                                   previous end (or the start point)
 // Without a TOOL line KXREADTOOL reports no tool (code -1). Variants: KX_NO_PATH leaves
 // out KXREADPATH; KX_OVERFILL fills every text buffer to its end without a terminator and
-// claims 99 path colours.
+// claims 99 path colours; KX_NO_TOOLLEN leaves out KXREADTOOLLEN.
 #include <cstdlib>
 
 #include "include/plugin_api/kxread.h"
@@ -69,8 +69,10 @@ KX_EXPORT void read_tool(int* type_code, float* diameter, float radii[2], float*
                          float* corner_height, float* bottom_angle, float taper[2], float widths[2],
                          float* length, char name[KX_TOOL_NAME_SIZE], float* shift, int* pen)
     KX_ENTRY(KXREADTOOL);
+#ifndef KX_NO_TOOLLEN
 KX_EXPORT void read_tool_len(int* kind, float* value0, float* value1, float* value2, float extra[3])
     KX_ENTRY(KXREADTOOLLEN);
+#endif
 KX_EXPORT void read_arbor(int* defined, int* kind, int* count, float diameters[11],
                           float lengths[10], int flags[10]) KX_ENTRY(KXREADARBOR);
 KX_EXPORT void read_start_point(double point[3]) KX_ENTRY(KXREADSTARTPOINT);
@@ -152,12 +154,14 @@ void read_tool(int* type_code, float* diameter, float radii[2], float* corner_of
     if (used > 0) std::snprintf(name, KX_TOOL_NAME_SIZE, "%s", s + used);
 }
 
+#ifndef KX_NO_TOOLLEN
 void read_tool_len(int* kind, float* value0, float* value1, float* value2, float extra[3]) {
     log_call("KXREADTOOLLEN");
     if (const char* s = find_line("LENGTH"))
         std::sscanf(s, "LENGTH %d %f %f %f %f %f %f", kind, value0, value1, value2, &extra[0],
                     &extra[1], &extra[2]);
 }
+#endif
 
 void read_arbor(int* defined, int* kind, int* count, float diameters[11], float lengths[10],
                 int flags[10]) {
@@ -231,7 +235,9 @@ KX_CHECK_FORM(read_path_color, KxReadPathColorFn);
 KX_CHECK_FORM(read_total_block, KxReadTotalBlockFn);
 KX_CHECK_FORM(read_open, KxReadOpenFn);
 KX_CHECK_FORM(read_tool, KxToolFn);
+#ifndef KX_NO_TOOLLEN
 KX_CHECK_FORM(read_tool_len, KxToolLenFn);
+#endif
 KX_CHECK_FORM(read_arbor, KxArborFn);
 KX_CHECK_FORM(read_start_point, KxReadStartPointFn);
 #ifndef KX_NO_PATH
