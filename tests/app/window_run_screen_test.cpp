@@ -17,6 +17,7 @@
 
 #include "app/menu_command.h"
 #include "app_test_fixture.h"
+#include "screenshot_support.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -47,30 +48,6 @@ void let_screen_settle() {
     const std::uint32_t start = platform::tick_count_ms();
     while (platform::tick_count_ms() - start < 300)
         QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QImage grab_client(platform::WindowId w) {
-    const platform::Point origin = platform::client_to_screen(w, platform::Point{0, 0});
-    const platform::Rect client = platform::get_client_rect(w);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x, origin.y, client.right, client.bottom)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-void save_shot(const QImage& shot, const std::string& path) {
-    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(shot.height()));
-    std::vector<const unsigned char*> pointers;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            rows[y].insert(rows[y].end(), {static_cast<unsigned char>(qRed(p)),
-                                           static_cast<unsigned char>(qGreen(p)),
-                                           static_cast<unsigned char>(qBlue(p))});
-        }
-        pointers.push_back(rows[y].data());
-    }
-    write_png(path, pointers.data(), shot.width(), shot.height());
 }
 
 QImage shot_at_run_end;
