@@ -49,20 +49,10 @@ const MenuCommand SAFE_DURING_LONG_WORK[] = {
 
 // Commands whose dialog is not built yet: they cannot ask the user.
 const MenuCommand AWAITING_DIALOG[] = {
-    CMD_AUTO_RESIZE,
-    CMD_TOOL_PARAMETERS,
     CMD_CONTROL_POINT,
-    CMD_START_STATE,
     CMD_COLOR_SETTINGS,
-    CMD_EXPAND_RATE,
-    CMD_DISCOLORATION,
     CMD_D_CODES,
     CMD_H_CODES,
-};
-
-// Commands whose batch form works but whose dialog is not built: refused outside batch mode.
-const MenuCommand BATCH_FORM_ONLY[] = {
-    CMD_STRIP_PEN,
 };
 
 void refuse_awaiting_dialog(platform::WindowId window, MenuCommand id) {
@@ -212,9 +202,6 @@ const CommandRow* find_command_row(MenuCommand id) {
 int command_awaits_dialog(MenuCommand id) {
     for (MenuCommand waiting : AWAITING_DIALOG) {
         if (waiting == id) return 1;
-    }
-    for (MenuCommand batch_only : BATCH_FORM_ONLY) {
-        if (batch_only == id && !batch_mode) return 1;
     }
     return 0;
 }

@@ -46,8 +46,7 @@ void reset_command_dispatch();
 // The row of the id, or null.
 const CommandRow* find_command_row(MenuCommand id);
 
-// 1 when the command's dialog is not built yet: it is greyed and refused (a command whose
-// batch form works only outside batch mode).
+// 1 when the command's dialog is not built yet: it is greyed and refused.
 int command_awaits_dialog(MenuCommand id);
 
 // 1 when the command may run while long work pumps messages.

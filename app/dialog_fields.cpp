@@ -2,6 +2,7 @@
 #include "app/dialog_fields.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,14 @@ void set_dlg_double(platform::WindowId dialog, int control, const char* format, 
 
 int get_dlg_double(platform::WindowId dialog, int control, double& value) {
     return accept_field_value(dialog, leading_number(field_text(dialog, control).c_str()), value);
+}
+
+int get_dlg_float(platform::WindowId dialog, int control, float& value) {
+    const double read = leading_number(field_text(dialog, control).c_str());
+    double v = 0.0;
+    if (!accept_field_value(dialog, std::fabs(read) <= FLT_MAX ? read : HUGE_VAL, v)) return 0;
+    value = static_cast<float>(v);
+    return 1;
 }
 
 int get_dlg_expression(platform::WindowId dialog, int control, double& value) {

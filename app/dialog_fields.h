@@ -25,6 +25,10 @@ void set_dlg_double(platform::WindowId dialog, int control, const char* format, 
 // 0 for a value out of range, which is refused as above (value left unchanged).
 int get_dlg_double(platform::WindowId dialog, int control, double& value);
 
+// Reads the control as a plain number into a 32-bit float (rounded to single precision).
+// Returns 1; 0 for a value beyond the float range, which is refused as above.
+int get_dlg_float(platform::WindowId dialog, int control, float& value);
+
 // Reads the control as an expression (eval_simple_expression) into value. Returns 1; 0
 // for a value out of range, which is refused as above (value left unchanged).
 int get_dlg_expression(platform::WindowId dialog, int control, double& value);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/button_panes.h"
+#include "app/dialogs/display_dialogs.h"
 #include "app/dialogs/run_option_dialogs.h"
 #include "app/file_dialog_kinds.h"
 #include "app/main_window.h"
@@ -68,14 +69,25 @@ void reset_setting_dialog_state() {
     setting_dialog_state = SettingDialogState{};
 }
 
-int ask_setting_dialog(platform::WindowId, int) {
-    return 1;
+int ask_setting_dialog(platform::WindowId window, int command) {
+    switch (command) {
+        case CMD_AUTO_RESIZE:
+            return run_auto_resize_dialog(window);
+        case CMD_TOOL_PARAMETERS:
+            return run_tool_parameter_dialog(window);
+        case CMD_START_STATE:
+            return run_initial_condition_dialog(window);
+        case CMD_EXPAND_RATE:
+            return run_expand_rate_dialog(window);
+        default:
+            return 0;
+    }
 }
 int ask_colours(platform::WindowId) {
     return 1;
 }
-int ask_discolouration(platform::WindowId) {
-    return 1;
+int ask_discolouration(platform::WindowId window) {
+    return run_discoloration_dialog(window);
 }
 int ask_pitch(platform::WindowId window, double& pitch) {
     if (!run_pitch_dialog(window)) return 0;

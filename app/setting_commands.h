@@ -1,9 +1,9 @@
 // The setting commands that open a dialog, the two companions, the help and home page, and
-// the recorded strokes written as NC. Each dialog is a named step that answers with the
-// values already held (1 for OK); until the dialogs are built the dispatcher refuses their
-// commands (command_awaits_dialog). What follows a confirmed dialog is a function of its
+// the recorded strokes written as NC. Each dialog is a named step (1 for OK); a step whose
+// dialog is not built yet answers with the values already held, and the dispatcher refuses
+// its command (command_awaits_dialog). What follows a confirmed dialog is a function of its
 // values, so the commands, the tests and later the dialogs share it.
-//   122 128 208 32812 32852 -> a dialog without follow-up
+//   122 128 208 32812 -> a dialog without follow-up; 32852 -> block_skip_command
 //   32779 -> colour_settings_command; 32819 -> discolouration_command
 //   138 -> pitch_command; 154 -> control_point_command
 //   32841 32842 -> offset_codes_command; 32884 -> work_coordinates_command

@@ -6,6 +6,7 @@
 
 #include "app/block_definition.h"
 #include "app/main_title.h"
+#include "app/dialogs/display_dialogs.h"
 #include "app/dialogs/work_dialogs.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
@@ -139,8 +140,7 @@ int ask_block_by_origin(platform::WindowId window) {
 
 void show_removed_volume(platform::WindowId window, const std::string& text) {
     if (batch_mode) return;
-    platform::message_box(window, text, ui_text("Cutting Volume", "除去体積算出"),
-                          platform::MB_OK | platform::MB_TOPMOST);
+    run_cutting_volume_dialog(window, text);
 }
 
 std::string removed_volume_text(double volume, int volume_unit) {

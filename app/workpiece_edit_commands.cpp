@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs/display_dialogs.h"
 #include "app/dialogs/work_dialogs.h"
 #include "app/file_dialog_kinds.h"
 #include "app/main_window_state.h"
@@ -348,12 +349,22 @@ void paint_work_command(platform::WindowId window, platform::WParam wparam, plat
 }
 
 void strip_pen_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
-    if (!batch_mode) return refuse_without_dialog(window);
-    strip_pen_with_values(window, static_cast<int>(lparam));
+    int pen = static_cast<int>(lparam);
+    if (!batch_mode) {
+        if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+        if (!run_clear_pen_dialog(window, pen)) return;
+    }
+    strip_pen_with_values(window, pen);
 }
 
-void highlight_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    refuse_without_dialog(window);
+void highlight_command(platform::WindowId window, platform::WParam, platform::LParam lparam) {
+    int position = static_cast<int>(lparam);
+    if (!batch_mode) {
+        if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+        if (!run_emphasis_pen_dialog(window)) return;
+        position = marking_dialog_values.highlight_choice;
+    }
+    highlight_with_values(window, position, marking_dialog_values.highlight_width);
 }
 
 void reference_shape_command(platform::WindowId window, platform::WParam, platform::LParam) {
@@ -362,7 +373,10 @@ void reference_shape_command(platform::WindowId window, platform::WParam, platfo
 }
 
 void difference_paint_command(platform::WindowId window, platform::WParam, platform::LParam) {
-    if (!batch_mode) return refuse_without_dialog(window);
+    if (!batch_mode) {
+        if (!have_workpiece(window)) return static_cast<void>(finish(window, 0));
+        if (!run_difference_paint_dialog(window)) return;
+    }
     difference_paint_with_settings(window);
 }
 

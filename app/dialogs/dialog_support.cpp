@@ -24,8 +24,7 @@ int dialog_field_int(platform::WindowId dialog, int control) {
 }
 
 void read_float_field(platform::WindowId dialog, int control, float& value) {
-    double v = value;
-    if (get_dlg_double(dialog, control, v)) value = static_cast<float>(v);
+    get_dlg_float(dialog, control, value);
 }
 
 void check_one_of(platform::WindowId dialog, const int* ids, int count, int chosen) {

@@ -28,7 +28,8 @@ void show_dialog_warning(platform::WindowId dialog, const std::string& text,
 // The integer value of the control's text (its first 24 characters), 0 without one.
 int dialog_field_int(platform::WindowId dialog, int control);
 
-// Reads the control as a number into a float, rounded to single precision.
+// Reads the control as a number into a float, rounded to single precision; a value beyond
+// the float range is refused with a message and value kept (get_dlg_float).
 void read_float_field(platform::WindowId dialog, int control, float& value);
 
 // Checks exactly one of ids[0..count-1]: the one at chosen (none for -1).

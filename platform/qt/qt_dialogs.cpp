@@ -185,6 +185,22 @@ void show_value(DialogControl& c) {
     }
 }
 
+// A label's "&X" marks X and gives the focus to the next control that takes input, as a
+// dialog's static texts do; without a buddy Qt would show the "&" itself.
+void link_label_mnemonics(DialogInstance& d) {
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(static_cast<QWidget*>(d.controls[i].native));
+        if (!label || d.controls[i].text.find('&') == std::string::npos) continue;
+        for (std::size_t j = i + 1; j < d.controls.size(); ++j) {
+            auto* next = static_cast<QWidget*>(d.controls[j].native);
+            if (next && !qobject_cast<QLabel*>(next) && !qobject_cast<QGroupBox*>(next)) {
+                label->setBuddy(next);
+                break;
+            }
+        }
+    }
+}
+
 void hook_dialog_created(WindowRecord& w) {
     KxFrame* f = frame_of(w);
     DialogInstance* d = find_dialog(w.id);
@@ -197,6 +213,7 @@ void hook_dialog_created(WindowRecord& w) {
         if (c.kind == ControlKind::group_box) widget->lower();
         show_value(c);
     }
+    link_label_mnemonics(*d);
 }
 
 void hook_control_changed(WindowRecord&, DialogControl& c) {
@@ -331,7 +348,8 @@ std::uint32_t bgr_of(const QColor& c) {
 
 int hook_choose_color(WindowId owner, std::uint32_t initial, std::uint32_t* custom,
                       std::uint32_t& chosen) {
-    for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) QColorDialog::setCustomColor(i, qt_color(custom[i]));
+    for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i)
+        QColorDialog::setCustomColor(i, qt_color(custom[i]));
     QColorDialog dlg(qt_color(initial), frame_of(owner));
     dlg.setOption(QColorDialog::DontUseNativeDialog, true);
     dlg.setWindowModality(Qt::ApplicationModal);

@@ -20,6 +20,7 @@
 #include "app/command_bar_captions.h"
 #include "app/tool_panel.h"
 #include "app_test_fixture.h"
+#include "tests/view/screen_grab.h"
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
 #include "platform/qt/qt_backend.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+using screen_test::grab_client;
+using screen_test::save_shot;
+
 bool pump_for(int ms) {
     const std::uint32_t start = platform::tick_count_ms();
     while (static_cast<int>(platform::tick_count_ms() - start) < ms) {
@@ -42,30 +46,6 @@ bool pump_for(int ms) {
             QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-QImage grab_client(platform::WindowId w) {
-    const platform::Point origin = platform::client_to_screen(w, platform::Point{0, 0});
-    const platform::Rect client = platform::get_client_rect(w);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x, origin.y, client.right, client.bottom)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-void save_shot(const QImage& shot, const std::string& path) {
-    std::vector<std::vector<unsigned char>> rows(static_cast<std::size_t>(shot.height()));
-    std::vector<const unsigned char*> pointers;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            rows[y].insert(rows[y].end(), {static_cast<unsigned char>(qRed(p)),
-                                           static_cast<unsigned char>(qGreen(p)),
-                                           static_cast<unsigned char>(qBlue(p))});
-        }
-        pointers.push_back(rows[y].data());
-    }
-    write_png(path, pointers.data(), shot.width(), shot.height());
 }
 
 // `text` drawn black on white in `font`.

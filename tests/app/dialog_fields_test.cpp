@@ -116,3 +116,26 @@ TEST_F(DialogFieldsTest, ResultsOutOfRangeAreRefusedAndTheTextKept) {
             << text;
     }
 }
+
+TEST_F(DialogFieldsTest, FloatFieldsRefuseValuesBeyondTheFloatRange) {
+    struct Case {
+        const char* text;
+        int read;
+        float value;
+    };
+    // FLT_MAX is about 3.4028e38; a double above it has no float to become.
+    const Case cases[] = {
+        {"3.4e38", 1, 3.4e38f}, {"-3.4e38", 1, -3.4e38f}, {"0.1", 1, 0.1f},
+        {"3.5e38", 0, 42.0f},   {"-1e300", 0, 42.0f},     {"1e999", 0, 42.0f},
+    };
+    for (const Case& c : cases) {
+        platform::headless_state.calls.clear();
+        platform::set_dlg_item_text(dialog_, FIELD, c.text);
+        float value = 42.0f;
+        EXPECT_EQ(get_dlg_float(dialog_, FIELD, value), c.read) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(platform::recorded_call_starts_with("message_box 入力エラー | 値が範囲外です"),
+                  c.read ? 0 : 1)
+            << c.text;
+    }
+}

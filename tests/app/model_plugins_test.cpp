@@ -161,10 +161,10 @@ TEST_F(ModelPluginsTest, BatchPenStripClearsOnlyThatPensBits) {
     platform::send_message(window_, platform::WM_COMMAND, CMD_STRIP_PEN, 9);
     EXPECT_EQ(batch_request.command_result, 0);  // no such pen
 
-    batch_mode = 0;  // the pen dialog is not built: refused with a message
+    batch_mode = 0;  // outside batch mode the pen comes from its dialog, not from lParam
     a[0] = 0x07;
     platform::headless_state.calls.clear();
     platform::send_message(window_, platform::WM_COMMAND, CMD_STRIP_PEN, 3);
-    EXPECT_EQ(a[0], 0x07);
-    EXPECT_TRUE(platform::recorded_call_starts_with("message_box KIRNEX"));
+    EXPECT_EQ(a[0], 0x07);  // the unscripted dialog is cancelled
+    EXPECT_TRUE(platform::recorded_call_starts_with("dialog_box 219"));
 }

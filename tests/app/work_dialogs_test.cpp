@@ -309,6 +309,17 @@ TEST_F(WorkDialogsTest, OffsetDialogEnablingAndItsBoxesActAtOnce) {
     EXPECT_EQ(run_offset_work_dialog(0), 0);
 }
 
+TEST_F(WorkDialogsTest, OffsetValueBeyondTheFloatRangeIsRefused) {
+    make_block({0, 0, 0}, {10, 10, 5}, 1.0);
+    script([](WindowId d) {
+        user_edit_text(d, offset_ids::VALUE, "1e300");  // no float holds it
+        user_click(d, platform::IDOK);
+        EXPECT_TRUE(recorded("message_box Input error | The value is out of range."));
+    });
+    run_offset_work_dialog(0);
+    EXPECT_FLOAT_EQ(define_settings.offset_value, 5.0f);
+}
+
 TEST_F(WorkDialogsTest, TiltOffersNoZAxisForWorkpieceFiles) {
     using namespace tilt_ids;
     model_rotation.axis = ROTATION_AXIS_Z;

@@ -12,6 +12,7 @@
 #include "nc/modal_state.h"
 #include "nc/run_state.h"
 #include "platform/shell/message_ids.h"
+#include "resources/display_dialogs.h"
 #include "workpiece/grid_config.h"
 #include "workpiece/machine_position.h"
 
@@ -94,9 +95,13 @@ TEST_F(WorkpieceCommandsTest, TwoPointBlockMakesTheWorkpieceAndItsStart) {
 
     // The backup holds the fresh block: lowering one inner node removes one cell.
     g.heights[g.nx + 1] -= 1.0f;
+    std::string shown;
+    platform::headless_state.dialog_scripts.push_back([&shown](platform::WindowId d) {
+        shown = platform::get_dlg_item_text(d, cutting_volume_ids::VOLUME);
+    });
     removed_volume_command(0, CMD_REMOVED_VOLUME, 0);
     EXPECT_DOUBLE_EQ(removed_volume_result, -1.0);
-    EXPECT_TRUE(recorded("message_box Cutting Volume | -1.000 (Cubic mm)"));
+    EXPECT_EQ(shown, "-1.000 (Cubic mm)");
 }
 
 TEST_F(WorkpieceCommandsTest, BlockAroundTheOriginSitsOnTheWorkOffset) {
@@ -138,14 +143,14 @@ TEST_F(WorkpieceCommandsTest, BlockAroundTheOriginSitsOnTheWorkOffset) {
 
 TEST_F(WorkpieceCommandsTest, RemovedVolumeNeedsAWorkpieceAndTheBackup) {
     removed_volume_command(0, CMD_REMOVED_VOLUME, 0);
-    EXPECT_FALSE(recorded("message_box"));
+    EXPECT_FALSE(recorded("dialog_box 220"));
 
     set_grid_data_level(3);  // no backup pair
     accept_next_dialog();
     define_work_two_points_command(0, CMD_DEFINE_WORK_2POINTS, 0);
     ASSERT_EQ(height_grid.state, MODEL_STATE_UNCUT);
     removed_volume_command(0, CMD_REMOVED_VOLUME, 0);
-    EXPECT_FALSE(recorded("message_box Cutting Volume"));
+    EXPECT_FALSE(recorded("dialog_box 220"));
 }
 
 TEST_F(WorkpieceCommandsTest, RemovedVolumeTextByUnitAndLanguage) {
