@@ -81,9 +81,9 @@ int ask_pitch(platform::WindowId window, double& pitch) {
     pitch = grid_config.configured_pitch;
     return 1;
 }
-int ask_control_point(platform::WindowId, double point[3]) {
+int ask_control_point(platform::WindowId window, double point[3]) {
     for (int k = 0; k < 3; ++k) point[k] = machine_position.program_position[k];
-    return 1;
+    return run_control_point_dialog(window, point);
 }
 int ask_offset_codes(platform::WindowId) {
     return 1;
