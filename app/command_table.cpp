@@ -54,8 +54,6 @@ const MenuCommand AWAITING_DIALOG[] = {
     CMD_COLOR_SETTINGS,
     CMD_EXPAND_RATE,
     CMD_DISCOLORATION,
-    CMD_D_CODES,
-    CMD_H_CODES,
 };
 
 // Commands whose batch form works but whose dialog is not built: refused outside batch mode.

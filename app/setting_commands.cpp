@@ -85,8 +85,8 @@ int ask_control_point(platform::WindowId window, double point[3]) {
     for (int k = 0; k < 3; ++k) point[k] = machine_position.program_position[k];
     return run_control_point_dialog(window, point);
 }
-int ask_offset_codes(platform::WindowId) {
-    return 1;
+int ask_offset_codes(platform::WindowId window) {
+    return run_offset_codes_dialog(window, setting_dialog_state.offset_kind);
 }
 int ask_work_coordinates(platform::WindowId window) {
     return run_work_coordinates_dialog(window);

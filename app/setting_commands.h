@@ -13,14 +13,11 @@
 
 #include <string>
 
+#include "app/dialogs/run_option_dialogs.h"
 #include "platform/shell/shell_types.h"
 
 // The maker's home page that 32821 opens.
 constexpr const char* KIRNEX_HOME_PAGE = "https://kirnex.example.org/";
-
-// Offset kinds of dialog 234.
-constexpr int OFFSET_KIND_D = 0;
-constexpr int OFFSET_KIND_H = 1;
 
 struct SettingDialogState {
     int offset_kind = OFFSET_KIND_D;  // the table dialog 234 opens on
