@@ -15,6 +15,10 @@ int run_control_point_dialog(platform::WindowId window, double point[3]);
 // Dialog 236: the block skip switches of controller_definition.
 int run_block_skip_dialog(platform::WindowId window);
 
+// Dialog 227 before an optimising run: the [Optimize] outputs and the escape height of
+// settings.optimize. 0 (Cancel): the run does not start.
+int run_optimize_nc_dialog(platform::WindowId window);
+
 // Dialog 263: the work coordinate systems of offset_memory.
 int run_work_coordinates_dialog(platform::WindowId window);
 

@@ -14,6 +14,8 @@
 #include "app_test_fixture.h"
 #include "definitions/definition_files.h"
 #include "definitions/offset_memory.h"
+#include "definitions/settings_records.h"
+#include "nc/nc_source.h"
 #include "platform/shell/dialogs.h"
 #include "resources/run_option_dialogs.h"
 
@@ -155,6 +157,65 @@ std::string controller_text() {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+TEST_F(RunOptionDialogsTest, OptimizeDialogKeepsOneOutputOnAndNamesTheFiles) {
+    using namespace optimize_ids;
+    set_nc_path("/work/part.nc");
+    script([](WindowId d) {
+        EXPECT_EQ(get_dlg_item_text(d, platform::IDOK), "GO(&G)");
+        for (int checked : {CUT_OPTIMIZE, AIR_ESCAPE, DATA_NO, NC_OUTPUT_OPEN})
+            EXPECT_EQ(platform::is_dlg_button_checked(d, checked), 1) << checked;
+        EXPECT_EQ(get_dlg_item_text(d, ESCAPE_HEIGHT), "   3.000");
+        EXPECT_EQ(get_dlg_item_text(d, NC_NAME), "OPTNC.NC");
+        // Cut-data No: the optimised program cannot be switched off as well.
+        for (int control : {NC_NO, DATA_NAME, DATA_AUTO_NAME})
+            EXPECT_FALSE(platform::find_control(d, control)->enabled) << control;
+        user_click(d, DATA_BINARY);
+        EXPECT_TRUE(platform::find_control(d, NC_NO)->enabled);
+        EXPECT_EQ(get_dlg_item_text(d, DATA_NAME), "CUTDATA.BIN");
+        user_click(d, DATA_AUTO_NAME);
+        EXPECT_EQ(get_dlg_item_text(d, DATA_NAME), "part.BIN");
+        user_click(d, NC_NO);
+        EXPECT_EQ(platform::is_dlg_button_checked(d, NC_NO), 1);
+        for (int control :
+             {DATA_NO, ESCAPE_HEIGHT, ESCAPE_LABEL, NC_NAME, NC_AUTO_NAME, CUT_KEEP, CUT_OPTIMIZE,
+              CUT_ESCAPE, AIR_KEEP, AIR_ESCAPE, AIR_MAX_OPT, AIR_MAX_MACHINE})
+            EXPECT_FALSE(platform::find_control(d, control)->enabled) << control;
+        user_click(d, NC_OUTPUT);
+        EXPECT_TRUE(platform::find_control(d, ESCAPE_HEIGHT)->enabled);
+        EXPECT_TRUE(platform::find_control(d, DATA_NO)->enabled);
+        user_click(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(run_optimize_nc_dialog(0), 0);
+    const OptimizeSettings& s = settings.optimize;
+    EXPECT_EQ(s.cut_data, 0);  // Cancel keeps every value
+    EXPECT_EQ(s.cut_data_name_mode, 0);
+    EXPECT_EQ(s.opt_nc, 2);
+
+    script([](WindowId d) {
+        user_click(d, CUT_ESCAPE);
+        user_click(d, AIR_MAX_MACHINE);
+        user_click(d, DATA_TEXT_OPEN);
+        user_click(d, NC_AUTO_NAME);
+        EXPECT_EQ(get_dlg_item_text(d, NC_NAME), "part.ONC");
+        user_click(d, NC_OUTPUT);
+        user_edit_text(d, ESCAPE_HEIGHT, "-1");
+        user_click(d, platform::IDOK);
+        EXPECT_TRUE(recorded("message_box Warning | The escape height is below 0.0."));
+        EXPECT_FALSE(platform::find_dialog(d)->ended);
+        EXPECT_EQ(settings.optimize.escape_height, 3.0f);  // nothing stored yet
+        user_edit_text(d, ESCAPE_HEIGHT, "5.5");
+        user_click(d, platform::IDOK);
+    });
+    ASSERT_EQ(run_optimize_nc_dialog(0), 1);
+    EXPECT_EQ(s.opt_cut, 2);
+    EXPECT_EQ(s.opt_aircut, 3);
+    EXPECT_EQ(s.cut_data, 2);
+    EXPECT_EQ(s.opt_nc, 1);
+    EXPECT_EQ(s.opt_nc_name_mode, 1);
+    EXPECT_EQ(s.cut_data_name_mode, 0);
+    EXPECT_EQ(s.escape_height, 5.5f);
 }
 
 class WorkCoordinatesDialogTest : public RunOptionDialogsTest {
