@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/button_panes.h"
+#include "app/dialogs/color_dialog.h"
 #include "app/dialogs/run_option_dialogs.h"
 #include "app/file_dialog_kinds.h"
 #include "app/main_window.h"
@@ -70,8 +71,8 @@ void reset_setting_dialog_state() {
 int ask_setting_dialog(platform::WindowId, int) {
     return 1;
 }
-int ask_colours(platform::WindowId) {
-    return 1;
+int ask_colours(platform::WindowId window) {
+    return run_color_dialog(window);
 }
 int ask_discolouration(platform::WindowId) {
     return 1;

@@ -338,8 +338,8 @@ TEST_F(OptionCommandsTest, ControlPointCommandAsksFromTheProgramPosition) {
 TEST_F(OptionCommandsTest, SettingDialogsAreRefusedUntilTheyExist) {
     english_ui = 1;
     make_block();
-    const MenuCommand waiting[] = {CMD_AUTO_RESIZE,    CMD_TOOL_PARAMETERS, CMD_START_STATE,
-                                   CMD_COLOR_SETTINGS, CMD_EXPAND_RATE,     CMD_DISCOLORATION};
+    const MenuCommand waiting[] = {CMD_AUTO_RESIZE, CMD_TOOL_PARAMETERS, CMD_START_STATE,
+                                   CMD_EXPAND_RATE, CMD_DISCOLORATION};
     const double position[3] = {1.0, 2.0, 3.0};
     apply_control_point(window_, position);
     for (MenuCommand id : waiting) {
