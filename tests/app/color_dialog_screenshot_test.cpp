@@ -118,9 +118,9 @@ QRgb swatch_colour(const QImage& shot, int k) {
 class ColorDialogScreenshotTest : public ShellTest {
   protected:
     void SetUp() override {
+        ShellTest::SetUp();  // first: TearDown runs after a skip too
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        ShellTest::SetUp();
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "color_dialog_screenshot_tests";
