@@ -47,25 +47,6 @@ const MenuCommand SAFE_DURING_LONG_WORK[] = {
     CMD_STOP_DEFINED,   CMD_TOOL_DISPLAY, CMD_EXIT,
 };
 
-// Commands whose dialog is not built yet: they cannot ask the user.
-const MenuCommand AWAITING_DIALOG[] = {
-    CMD_CONTROL_POINT,
-    CMD_COLOR_SETTINGS,
-    CMD_D_CODES,
-    CMD_H_CODES,
-};
-
-void refuse_awaiting_dialog(platform::WindowId window, MenuCommand id) {
-    CommandDispatchState& d = command_dispatch_state;
-    d.last_command = id;
-    d.last_row = find_command_row(id);
-    d.last_not_connected = 1;
-    show_work_message(window,
-                      ui_text("This command is not available in this version.",
-                              "このバージョンではこのコマンドは使用できません"),
-                      "KIRNEX");
-}
-
 }  // namespace
 
 const CommandRow COMMAND_TABLE[] = {
@@ -199,13 +180,6 @@ const CommandRow* find_command_row(MenuCommand id) {
     return (row != end && row->id == id) ? row : nullptr;
 }
 
-int command_awaits_dialog(MenuCommand id) {
-    for (MenuCommand waiting : AWAITING_DIALOG) {
-        if (waiting == id) return 1;
-    }
-    return 0;
-}
-
 int command_allowed_during_long_work(MenuCommand id) {
     for (MenuCommand safe : SAFE_DURING_LONG_WORK) {
         if (safe == id) return 1;
@@ -225,10 +199,6 @@ platform::LResult dispatch_main_command(platform::WindowId window, platform::WPa
     if (pump_reentered() && !command_allowed_during_long_work(id)) {
         d.last_refused = id;
         ++d.refused_count;
-        return 0;
-    }
-    if (command_awaits_dialog(id)) {
-        refuse_awaiting_dialog(window, id);
         return 0;
     }
     d.last_command = id;

@@ -46,9 +46,6 @@ void reset_command_dispatch();
 // The row of the id, or null.
 const CommandRow* find_command_row(MenuCommand id);
 
-// 1 when the command's dialog is not built yet: it is greyed and refused.
-int command_awaits_dialog(MenuCommand id);
-
 // 1 when the command may run while long work pumps messages.
 int command_allowed_during_long_work(MenuCommand id);
 

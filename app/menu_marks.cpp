@@ -100,7 +100,7 @@ const int RUN_GREYED_COMMANDS[] = {
 };
 
 void set_run_items(platform::WindowId window, platform::MenuId menu, bool on) {
-    for (int id : RUN_GREYED_COMMANDS) enable(menu, id, on && !command_awaits_dialog(id));
+    for (int id : RUN_GREYED_COMMANDS) enable(menu, id, on);
     set_modifier_items(menu, on, on);
     enable_popup_holding(menu, CMD_SELECT_TTL, on);
     platform::draw_menu_bar(window);
@@ -160,9 +160,6 @@ void update_menu_marks(platform::MenuId menu) {
     mark_levels(menu);
     mark(menu, CMD_DIFF_DISPLAY_ALWAYS, d.difference_mode == 1);
     mark(menu, CMD_DIFF_DISPLAY_TEMP, d.difference_mode != 1);
-    for (std::size_t i = 0; i < COMMAND_TABLE_SIZE; ++i) {
-        if (command_awaits_dialog(COMMAND_TABLE[i].id)) enable(menu, COMMAND_TABLE[i].id, false);
-    }
 }
 
 void disable_menus_during_run(platform::WindowId window, platform::MenuId menu) {

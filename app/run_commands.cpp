@@ -1,6 +1,7 @@
 // The run commands and the shell's hooks for the run; see run_commands.h.
 #include "app/run_commands.h"
 
+#include "app/dialogs/run_option_dialogs.h"
 #include "app/main_timers.h"
 #include "app/main_title.h"
 #include "app/main_window_state.h"
@@ -95,6 +96,9 @@ void picture_stale() {
 int closing() {
     return main_window_state.stop_request;
 }
+int ask_optimise_outputs() {
+    return run_optimize_nc_dialog(main_window());
+}
 void repaint_whole_view() {
     render_view_picture(0);
     platform::invalidate_rect(main_window(), nullptr);
@@ -131,6 +135,7 @@ void install_run_shell_hooks() {
     h.end_view_spin = end_spins;
     h.arm_run_watch = arm_watch;
     h.kill_run_watch = kill_watch;
+    h.optimise_dialog = ask_optimise_outputs;
     h.show_position_panes = position_panes;
     h.draw_stop_mode_panels = stop_mode_panels;
     h.draw_status_panels = status_panels;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/button_panes.h"
+#include "app/dialogs/color_dialog.h"
 #include "app/dialogs/display_dialogs.h"
 #include "app/dialogs/run_option_dialogs.h"
 #include "app/file_dialog_kinds.h"
@@ -83,8 +84,8 @@ int ask_setting_dialog(platform::WindowId window, int command) {
             return 0;
     }
 }
-int ask_colours(platform::WindowId) {
-    return 1;
+int ask_colours(platform::WindowId window) {
+    return run_color_dialog(window);
 }
 int ask_discolouration(platform::WindowId window) {
     return run_discoloration_dialog(window);
@@ -94,12 +95,12 @@ int ask_pitch(platform::WindowId window, double& pitch) {
     pitch = grid_config.configured_pitch;
     return 1;
 }
-int ask_control_point(platform::WindowId, double point[3]) {
+int ask_control_point(platform::WindowId window, double point[3]) {
     for (int k = 0; k < 3; ++k) point[k] = machine_position.program_position[k];
-    return 1;
+    return run_control_point_dialog(window, point);
 }
-int ask_offset_codes(platform::WindowId) {
-    return 1;
+int ask_offset_codes(platform::WindowId window) {
+    return run_offset_codes_dialog(window, setting_dialog_state.offset_kind);
 }
 int ask_work_coordinates(platform::WindowId window) {
     return run_work_coordinates_dialog(window);

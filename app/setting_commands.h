@@ -1,8 +1,6 @@
 // The setting commands that open a dialog, the two companions, the help and home page, and
-// the recorded strokes written as NC. Each dialog is a named step (1 for OK); a step whose
-// dialog is not built yet answers with the values already held, and the dispatcher refuses
-// its command (command_awaits_dialog). What follows a confirmed dialog is a function of its
-// values, so the commands, the tests and later the dialogs share it.
+// the recorded strokes written as NC. Each dialog is a named step (1 for OK); what follows
+// a confirmed dialog is a function of its values, so the commands and the tests share it.
 //   122 128 208 32812 -> a dialog without follow-up; 32852 -> block_skip_command
 //   32779 -> colour_settings_command; 32819 -> discolouration_command
 //   138 -> pitch_command; 154 -> control_point_command
@@ -13,14 +11,11 @@
 
 #include <string>
 
+#include "app/dialogs/run_option_dialogs.h"
 #include "platform/shell/shell_types.h"
 
 // The maker's home page that 32821 opens.
 constexpr const char* KIRNEX_HOME_PAGE = "https://kirnex.example.org/";
-
-// Offset kinds of dialog 234.
-constexpr int OFFSET_KIND_D = 0;
-constexpr int OFFSET_KIND_H = 1;
 
 struct SettingDialogState {
     int offset_kind = OFFSET_KIND_D;  // the table dialog 234 opens on

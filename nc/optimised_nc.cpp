@@ -476,12 +476,18 @@ void reset_opt_nc_state() {
 }
 
 std::string default_opt_nc_name() {
-    const OptimizeSettings& s = settings.optimize;
-    return s.opt_nc_name_mode == 1 ? title_with_suffix(s.opt_nc_suffix) : "OPTNC.NC";
+    return default_opt_nc_name(settings.optimize);
 }
 
 std::string default_cut_data_name() {
-    const OptimizeSettings& s = settings.optimize;
+    return default_cut_data_name(settings.optimize);
+}
+
+std::string default_opt_nc_name(const OptimizeSettings& s) {
+    return s.opt_nc_name_mode == 1 ? title_with_suffix(s.opt_nc_suffix) : "OPTNC.NC";
+}
+
+std::string default_cut_data_name(const OptimizeSettings& s) {
     const bool binary = s.cut_data >= CUT_DATA_BINARY_FIRST;
     if (s.cut_data_name_mode == 1)
         return title_with_suffix(binary ? s.cut_data_suffix_bin : s.cut_data_suffix_txt);

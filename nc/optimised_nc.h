@@ -16,6 +16,8 @@
 #include "nc/cut_data_log.h"
 #include "workpiece/tool_records.h"
 
+struct OptimizeSettings;
+
 // OptNcBlock.motion and OptNcWritten.motion values.
 constexpr int OPT_MOTION_RAPID = 0;
 constexpr int OPT_MOTION_LINEAR = 1;
@@ -99,6 +101,10 @@ void reset_opt_nc_state();
 // with CUT-DATA SUFFIX(TXT) / (BIN). Without folder.
 std::string default_opt_nc_name();
 std::string default_cut_data_name();
+// The same names for the name modes and cut-data kind of s (the optimisation dialog's
+// working choices).
+std::string default_opt_nc_name(const OptimizeSettings& s);
+std::string default_cut_data_name(const OptimizeSettings& s);
 
 // The run's start: opens the optimised program (OPT-NC on) and the cut-data log (CUT-DATA
 // on) in their folders, each with the start line (the EOR character) when it is text; the

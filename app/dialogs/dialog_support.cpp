@@ -1,10 +1,12 @@
 // The shared pieces of the modal dialogs; see dialog_support.h.
 #include "app/dialogs/dialog_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/dialog_fields.h"
 #include "platform/shell/message_box.h"
+#include "platform/switches.h"
 
 int run_modal_dialog(platform::WindowId owner, const platform::DialogDescription& d,
                      platform::WindowProc proc) {
@@ -17,10 +19,25 @@ void show_dialog_warning(platform::WindowId dialog, const std::string& text,
                           platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TOPMOST);
 }
 
+void warn_controller_file_kept(platform::WindowId dialog) {
+    show_dialog_warning(dialog,
+                        ui_text("The controller definition file could not be rewritten; it is "
+                                "left as it was.",
+                                "コントローラー定義ファイルを書き換えられませんでした"),
+                        "KIRNEX2000");
+}
+
 int dialog_field_int(platform::WindowId dialog, int control) {
     const std::string text =
         platform::get_dlg_item_text(dialog, control).substr(0, DIALOG_FIELD_CHARS);
     return std::atoi(text.c_str());
+}
+
+void read_edited_field(platform::WindowId dialog, int control, const char* format, double& value) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, format, value);
+    if (platform::get_dlg_item_text(dialog, control) != shown)
+        get_dlg_expression(dialog, control, value);
 }
 
 void read_float_field(platform::WindowId dialog, int control, float& value) {

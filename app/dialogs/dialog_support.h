@@ -25,8 +25,16 @@ inline unsigned command_notification(platform::WParam wparam) {
 void show_dialog_warning(platform::WindowId dialog, const std::string& text,
                          const std::string& caption);
 
+// Says over the dialog that the controller definition file could not be rewritten and is
+// left as it was (the values stay in memory).
+void warn_controller_file_kept(platform::WindowId dialog);
+
 // The integer value of the control's text (its first 24 characters), 0 without one.
 int dialog_field_int(platform::WindowId dialog, int control);
+
+// Reads the control as an expression into value, unless its text is still value shown with
+// format: a value with more decimals than the field shows is not rounded by looking at it.
+void read_edited_field(platform::WindowId dialog, int control, const char* format, double& value);
 
 // Reads the control as a number into a float, rounded to single precision; a value beyond
 // the float range is refused with a message and value kept (get_dlg_float).

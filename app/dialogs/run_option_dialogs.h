@@ -15,8 +15,20 @@ int run_control_point_dialog(platform::WindowId window, double point[3]);
 // Dialog 236: the block skip switches of controller_definition.
 int run_block_skip_dialog(platform::WindowId window);
 
+// Dialog 227 before an optimising run: the [Optimize] outputs and the escape height of
+// settings.optimize. 0 (Cancel): the run does not start.
+int run_optimize_nc_dialog(platform::WindowId window);
+
 // Dialog 263: the work coordinate systems of offset_memory.
 int run_work_coordinates_dialog(platform::WindowId window);
+
+// Offset kinds of dialog 234, as the offset write-back numbers its memories.
+constexpr int OFFSET_KIND_D = 0;  // tool radius offsets
+constexpr int OFFSET_KIND_H = 1;  // tool length offsets
+
+// Dialog 234: the offsets of offset_kind and, for offset memory types B and C, their wear
+// values in offset_memory.
+int run_offset_codes_dialog(platform::WindowId window, int offset_kind);
 
 // Modify CTL-File of the work coordinate dialog (and of the D/H offset dialog 234): 1 writes changed values back into the file.
 struct OffsetDialogState {

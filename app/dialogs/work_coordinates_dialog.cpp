@@ -1,9 +1,10 @@
 // Dialog 263, the work coordinate systems: 20 tabs of ten entries (x, y, z) each, edited
 // on a copy of offset_memory.work_offsets. A field's text is evaluated as an expression
 // when it is left, when the tab changes and on OK (an expression confirmed with Enter
-// without leaving the field counts too). OK takes the copy over and, with Modify CTL-File
-// on and an entry changed, rewrites the controller definition file; a failed rewrite is
-// said and leaves the file as it was.
+// without leaving the field counts too); a field whose text is still the value shown keeps
+// the value unrounded. OK takes the copy over and, with Modify CTL-File on and an entry
+// changed, rewrites the controller definition file; a failed rewrite is said and leaves the
+// file as it was.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,7 +16,6 @@
 #include "definitions/controller_definition.h"
 #include "definitions/offset_memory.h"
 #include "definitions/offset_writeback.h"
-#include "platform/switches.h"
 #include "resources/run_option_dialogs.h"
 
 namespace {
@@ -25,6 +25,7 @@ using platform::WindowId;
 
 constexpr int PAGES = 20;
 constexpr int ROWS = 10;
+const char* const FIELD_FORMAT = "%10.3f";
 
 double copy[WORK_OFFSET_ENTRIES][3];
 int page = 0;
@@ -48,14 +49,14 @@ void show_page(WindowId d) {
     for (int row = 1; row <= ROWS; ++row) {
         const int n = ROWS * page + row;
         platform::set_dlg_item_text(d, LABEL_0 + row, row_label(n, row));
-        for (int k = 0; k < 3; ++k) set_dlg_double(d, field_of(row, k), "%10.3f", copy[n][k]);
+        for (int k = 0; k < 3; ++k) set_dlg_double(d, field_of(row, k), FIELD_FORMAT, copy[n][k]);
     }
 }
 
 void read_field(WindowId d, int control) {
     const int index = control - FIELD_0;
     const int n = ROWS * page + index / 3 + 1;
-    get_dlg_expression(d, control, copy[n][index % 3]);
+    read_edited_field(d, control, FIELD_FORMAT, copy[n][index % 3]);
 }
 
 void read_page(WindowId d) {
@@ -84,11 +85,7 @@ void store_coordinates(WindowId d) {
             changed = changed || copy[n][k] != offset_memory.work_offsets[n][k];
     std::memcpy(offset_memory.work_offsets, copy, sizeof copy);
     if (offset_dialog_state.modify_ctl_file && changed && !save_work_offset_memories())
-        show_dialog_warning(d,
-                            ui_text("The controller definition file could not be rewritten; it "
-                                    "is left as it was.",
-                                    "コントローラー定義ファイルを書き換えられませんでした"),
-                            "KIRNEX2000");
+        warn_controller_file_kept(d);
     platform::end_dialog(d, 1);
 }
 
@@ -118,7 +115,7 @@ platform::LResult work_coordinates_proc(WindowId d, unsigned message, platform::
                command_notification(wparam) == platform::EN_KILLFOCUS) {
         read_field(d, control);
         const int index = control - FIELD_0;
-        set_dlg_double(d, control, "%10.3f", copy[ROWS * page + index / 3 + 1][index % 3]);
+        set_dlg_double(d, control, FIELD_FORMAT, copy[ROWS * page + index / 3 + 1][index % 3]);
     } else {
         return 0;
     }

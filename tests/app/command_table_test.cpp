@@ -56,8 +56,7 @@ TEST_F(CommandTableTest, EachIdReachesItsRowAndTheHighWordIsIgnored) {
         platform::send_message(w, platform::WM_COMMAND, platform::make_wparam(r.id, 1), 0);
         EXPECT_EQ(command_dispatch_state.last_command, r.id);
         EXPECT_EQ(command_dispatch_state.last_row, &r);
-        EXPECT_EQ(command_dispatch_state.last_not_connected,
-                  r.handler && !command_awaits_dialog(r.id) ? 0 : 1);
+        EXPECT_EQ(command_dispatch_state.last_not_connected, r.handler ? 0 : 1);
     }
     EXPECT_EQ(command_dispatch_state.unknown_count, 0);
     EXPECT_TRUE(platform::is_window(w));

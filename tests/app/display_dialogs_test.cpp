@@ -271,7 +271,6 @@ TEST_F(DisplayDialogsTest, StripPenIsChosenByItsButtonOrSwatch) {
     script([](WindowId d) { user_click(d, platform::IDCANCEL); });
     strip_pen_command(0, CMD_STRIP_PEN, 0);
     EXPECT_EQ(cell_pen(a[1]), 2);
-    EXPECT_EQ(command_awaits_dialog(CMD_STRIP_PEN), 0);
 }
 
 TEST_F(DisplayDialogsTest, HighlightStartsAtThePaintAndKeepsItsChoice) {

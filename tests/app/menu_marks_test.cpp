@@ -123,10 +123,9 @@ TEST_F(MenuMarksTest, RunGreyingFollowsCommandIdsPastInsertedPluginItems) {
     EXPECT_EQ(popup_grayed(CMD_NCCOM_TOGGLE), 1);
 
     enable_menus_after_run(window_, menu_);
-    for (int id : {CMD_SELECT_NC, CMD_LOAD_WORK, CMD_THIN_WORK}) {
+    for (int id : {CMD_SELECT_NC, CMD_LOAD_WORK, CMD_THIN_WORK, CMD_D_CODES}) {
         EXPECT_EQ(grayed(id), 0) << id;
     }
-    EXPECT_EQ(grayed(CMD_D_CODES), 1);  // its dialog is not built: it stays greyed
     EXPECT_EQ(popup_grayed(CMD_SELECT_TTL), 0);
     EXPECT_EQ(grayed(CMD_MODIFY_PLUGIN_1), 1);  // it cannot modify: stays greyed
 }

@@ -2,6 +2,7 @@
 // marks, check modes with the title letters, stop modes, levels, colour mode, display step,
 // difference display, mouse tools, the pitch and control point follow-ups, the machine
 // file read again, the companions and the commands that wait for their dialogs.
+#include <algorithm>
 #include <fstream>
 #include <limits>
 
@@ -309,21 +310,29 @@ TEST_F(OptionCommandsTest, ControlPointMovesTheProgramPosition) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(machine_position.program_position[k], point[k]);
 }
 
-TEST_F(OptionCommandsTest, SettingDialogsAreRefusedUntilTheyExist) {
-    english_ui = 1;
-    make_block();
-    const MenuCommand waiting[] = {CMD_CONTROL_POINT, CMD_COLOR_SETTINGS, CMD_D_CODES, CMD_H_CODES};
-    const double position[3] = {1.0, 2.0, 3.0};
-    apply_control_point(window_, position);
-    for (MenuCommand id : waiting) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(platform::menu_item_grayed(menu_, id, platform::MenuBy::command), 1);
-        platform::headless_state.calls.clear();
-        command(id);
-        EXPECT_TRUE(platform::recorded_call_starts_with(
-            "message_box KIRNEX | This command is not available in this version."));
-    }
-    EXPECT_EQ(machine_position.program_position[0], 1.0);
+TEST_F(OptionCommandsTest, ControlPointCommandAsksFromTheProgramPosition) {
+    const double start[3] = {1.0, 2.0, 3.0};
+    std::copy(start, start + 3, machine_position.program_position);
+    controller_definition.char_letters[1] = 'V';
+    platform::headless_state.dialog_scripts.push_back([](platform::WindowId d) {
+        EXPECT_EQ(platform::get_dlg_item_text(d, 1190), "V :");
+        EXPECT_EQ(platform::get_dlg_item_text(d, 156), "    1.000");
+        EXPECT_EQ(platform::get_dlg_item_text(d, 158), "    3.000");
+        platform::user_edit_text(d, 156, "12.5");
+        platform::user_edit_text(d, 157, "-0.25");
+        platform::user_click(d, platform::IDCANCEL);
+    });
+    command(CMD_CONTROL_POINT);
+    EXPECT_EQ(machine_position.program_position[0], 1.0);  // Cancel: the position stays
+    platform::headless_state.dialog_scripts.push_back([](platform::WindowId d) {
+        platform::user_edit_text(d, 156, "12.5");
+        platform::user_edit_text(d, 157, "-0.25");
+        platform::user_click(d, platform::IDOK);
+    });
+    command(CMD_CONTROL_POINT);
+    EXPECT_EQ(machine_position.program_position[0], 12.5);
+    EXPECT_EQ(machine_position.program_position[1], -0.25);
+    EXPECT_EQ(machine_position.program_position[2], 3.0);
 }
 
 TEST_F(OptionCommandsTest, MachineFileGivenIsReadAndTheTitleFollows) {

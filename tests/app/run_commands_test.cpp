@@ -208,6 +208,29 @@ TEST_F(RunCommandsTest, RunsAndReportNeedASelectedProgram) {
     EXPECT_FALSE(std::filesystem::exists("verify.txt"));
 }
 
+// An optimising run in the window asks for its outputs first: Cancel starts nothing, GO
+// runs with the outputs chosen there.
+TEST_F(RunCommandsTest, OptimisingRunAsksForItsOutputsFirst) {
+    settings.optimize.opt_nc = 1;  // written, not opened in the editor
+    platform::headless_state.dialog_scripts.push_back(
+        [](platform::WindowId d) { platform::user_click(d, platform::IDCANCEL); });
+    send_run(CMD_RUN_OPTIMIZE);
+    EXPECT_TRUE(platform::recorded_call_starts_with("dialog_box 227 Optimize NC-Data"));
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(height_at(50, 50), 0.0f);
+    EXPECT_FALSE(std::filesystem::exists("OPTNC.NC"));
+
+    platform::headless_state.dialog_scripts.push_back([](platform::WindowId d) {
+        platform::user_click(d, 1068);  // cut data as text as well
+        platform::user_click(d, platform::IDOK);
+    });
+    send_run(CMD_RUN_OPTIMIZE);
+    EXPECT_EQ(run_state.run_mode, RUN_MODE_IDLE);
+    EXPECT_EQ(height_at(50, 50), -2.0f);  // the program's G01 Z-2 along Y50
+    EXPECT_TRUE(std::filesystem::exists("OPTNC.NC"));
+    EXPECT_TRUE(std::filesystem::exists("CUTDATA.TXT"));
+}
+
 // A close or Exit that arrives through the run's pump stops the run at its next stamp, as
 // the stop key does, and then closes the window the usual way.
 TEST_F(RunCommandsTest, CloseDuringARunStopsItAndThenCloses) {
