@@ -63,3 +63,40 @@ int take_radio_choice(platform::WindowId dialog, const RadioChoice& c, int contr
     }
     return 0;
 }
+
+namespace {
+
+// The radio-group dialog being shown (modal, so one at a time).
+const RadioChoice* radio_choice = nullptr;
+int* radio_stored = nullptr;
+int radio_working = 0;
+
+platform::LResult radio_choice_proc(platform::WindowId d, unsigned message,
+                                    platform::WParam wparam, platform::LParam) {
+    if (message == platform::WM_INITDIALOG) {
+        radio_working = *radio_stored;
+        show_radio_choice(d, *radio_choice, radio_working);
+        return 1;
+    }
+    if (message != platform::WM_COMMAND) return 0;
+    const int control = command_control(wparam);
+    if (control == platform::IDOK) {
+        *radio_stored = radio_working;
+        platform::end_dialog(d, 1);
+        return 1;
+    }
+    if (control == platform::IDCANCEL) {
+        platform::end_dialog(d, 0);
+        return 1;
+    }
+    return take_radio_choice(d, *radio_choice, control, radio_working);
+}
+
+}  // namespace
+
+int run_radio_choice_dialog(platform::WindowId owner, const platform::DialogDescription& d,
+                            const RadioChoice& c, int& stored) {
+    radio_choice = &c;
+    radio_stored = &stored;
+    return run_modal_dialog(owner, d, radio_choice_proc);
+}

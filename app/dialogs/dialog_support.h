@@ -53,3 +53,8 @@ struct RadioChoice {
 void show_radio_choice(platform::WindowId dialog, const RadioChoice& c, int value);
 // When control is one of the radios: value := its value, the radios shown, returns 1.
 int take_radio_choice(platform::WindowId dialog, const RadioChoice& c, int control, int& value);
+
+// The modal dialog d of one radio group: it shows `stored`, OK stores the choice there and
+// returns 1, Cancel leaves it and returns 0.
+int run_radio_choice_dialog(platform::WindowId owner, const platform::DialogDescription& d,
+                            const RadioChoice& c, int& stored);

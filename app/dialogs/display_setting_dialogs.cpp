@@ -14,30 +14,9 @@ namespace {
 using platform::WindowId;
 
 // The choice of dialog 127.
-int resize_copy = 0;
 const int RESIZE_IDS[] = {auto_resize_ids::NO, auto_resize_ids::YES};
 const int RESIZE_VALUES[] = {0, 1};
 const RadioChoice RESIZE_CHOICE{RESIZE_IDS, RESIZE_VALUES, 2};
-
-platform::LResult auto_resize_proc(WindowId d, unsigned message, platform::WParam wparam,
-                                   platform::LParam) {
-    if (message == platform::WM_INITDIALOG) {
-        resize_copy = define_settings.update;
-        show_radio_choice(d, RESIZE_CHOICE, resize_copy);
-        return 1;
-    }
-    if (message != platform::WM_COMMAND) return 0;
-    const int control = command_control(wparam);
-    if (control == platform::IDOK) {
-        define_settings.update = resize_copy;
-        platform::end_dialog(d, 1);
-    } else if (control == platform::IDCANCEL) {
-        platform::end_dialog(d, 0);
-    } else {
-        return take_radio_choice(d, RESIZE_CHOICE, control, resize_copy);
-    }
-    return 1;
-}
 
 void store_expand_rate(WindowId d) {
     double rate = define_settings.expand_rate;
@@ -118,7 +97,7 @@ platform::LResult initial_condition_proc(WindowId d, unsigned message, platform:
 }  // namespace
 
 int run_auto_resize_dialog(WindowId window) {
-    return run_modal_dialog(window, AUTO_RESIZE_DIALOG, auto_resize_proc);
+    return run_radio_choice_dialog(window, AUTO_RESIZE_DIALOG, RESIZE_CHOICE, define_settings.update);
 }
 
 int run_expand_rate_dialog(WindowId window) {
