@@ -188,7 +188,10 @@ TEST_F(SyncProcessesTest, AModeTwoRunIsReleasedStepByStepByItsPartner) {
                 std::memcpy(&e.line, record + 4, 4);
                 std::memcpy(e.xyz, record + 8, sizeof e.xyz);
                 if (::write(pipe_fds[1], &e, sizeof e) != sizeof e) ::_exit(3);
-                __atomic_store_n(state, 0, __ATOMIC_RELEASE);
+                // Release only the record just read: an end (2) written meanwhile stays.
+                std::int32_t published = 1;
+                __atomic_compare_exchange_n(state, &published, 0, false, __ATOMIC_ACQ_REL,
+                                            __ATOMIC_ACQUIRE);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -204,12 +207,17 @@ TEST_F(SyncProcessesTest, AModeTwoRunIsReleasedStepByStepByItsPartner) {
     ::close(fd);
     // Worked from the program: each loop head publishes the main-program lines read so far
     // and the position the last of them left; the run starts at the block's top corner
-    // (0, 0, 30) and M30 ends it without another loop head.
+    // (0, 0, 30). On a loaded machine the end can come one loop head later, which publishes
+    // the last position once more.
     const std::vector<RecordEntry> expected = {
         {0, {0, 0, 30}},   {1, {0, 0, 30}},   {2, {10, 20, 35}},
         {3, {10, 20, 25}}, {4, {10, 20, 35}}, {5, {40, 20, 35}},
     };
-    ASSERT_EQ(entries.size(), expected.size());
+    ASSERT_GE(entries.size(), expected.size());
+    ASSERT_LE(entries.size(), expected.size() + 1);
+    if (entries.size() > expected.size()) {
+        for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(entries.back().xyz[a], expected.back().xyz[a]);
+    }
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(entries[k].line, expected[k].line);
