@@ -10,8 +10,6 @@ void show_companions(platform::WindowId) {}
 
 void exchange_offsets_with_instance(platform::WindowId, int) {}
 
-void show_searched_nc_line(platform::WindowId, int) {}
-
 int resolve_shortcut(std::string&) {
     return 0;
 }
