@@ -32,7 +32,7 @@ int find_plugin_move(int line) {
     int more = 1, found = 0;
     while (more && !found) {
         read_reader_path2(more, nc_pane.found_end, nc_pane.found_type);
-        found = reader_registers.line == line;
+        found = more && reader_registers.line == line;  // a call with more 0 holds no move
     }
     if (e->close) e->close();
     return found;
