@@ -16,9 +16,6 @@ void set_mouse_tool_bitmaps(platform::MenuId menu);
 void hide_companions(platform::WindowId window);
 void show_companions(platform::WindowId window);
 
-// The offset exchange with the instance-link plug-in's GET (get = 1) or PUT entry.
-void exchange_offsets_with_instance(platform::WindowId window, int get);
-
 // Windows shortcut files: a dropped ".lnk" name replaced by its target; returns 1, or 0
 // with the name kept (no shortcut service on this system yet).
 int resolve_shortcut(std::string& path);
