@@ -99,7 +99,7 @@ void run_editor_line(int line, int, int jump) {
 }
 
 void run_editor_goto_line(int line) {
-    if (cursor_linked()) editor_goto_line(editor_link.editor_kind, line, reading_position());
+    editor_jump_to_line(line, reading_position());
 }
 
 // Opens path with the desktop's program after the editor was not found; `what` names the
@@ -227,6 +227,10 @@ void editor_goto_line(int, int line, int position) {
         p.jump2(&position);
     else if (p.jump)
         p.jump(&line);
+}
+
+void editor_jump_to_line(int line, int position) {
+    if (cursor_linked()) editor_goto_line(editor_link.editor_kind, line, position);
 }
 
 void editor_follow_line(int, int line, int position) {

@@ -80,6 +80,10 @@ int open_document_in_editor(platform::WindowId owner, const std::string& program
 // plug-in's KXEDITORJUMP2 or KXEDITORJUMP.
 void editor_goto_line(int kind, int line, int position);
 
+// editor_goto_line while the editor's cursor is linked (the plug-in found the window and
+// the kind can jump); does nothing otherwise.
+void editor_jump_to_line(int line, int position);
+
 // Moves the editor's cursor along while lines are read: KXEDITORTOP for line 1, else
 // KXEDITORDOWN2 with the progress counter or KXEDITORDOWN with the line.
 void editor_follow_line(int kind, int line, int position);

@@ -6,7 +6,7 @@
 
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
-#include "app/pending_links.h"
+#include "app/nc_line_search.h"
 #include "app/sound_bank.h"
 #include "app/workpiece_commands.h"
 #include "definitions/controller_definition.h"
@@ -103,7 +103,7 @@ void sand() {
 // Tool 5: the node's line tag and the reference difference, then the NC line that cut it.
 void search_nc_line(platform::WindowId window) {
     measure_surface_point(window, MOUSE_NC_SEARCH, main_window_state.drag_measure);
-    pending::show_searched_nc_line(window, measure_result.searched_line);
+    show_searched_nc_line(window, measure_result.searched_line);
 }
 
 const char* stroke_end_sound(const MainWindowState& s) {

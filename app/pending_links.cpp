@@ -8,10 +8,6 @@ void set_mouse_tool_bitmaps(platform::MenuId) {}
 void hide_companions(platform::WindowId) {}
 void show_companions(platform::WindowId) {}
 
-void exchange_offsets_with_instance(platform::WindowId, int) {}
-
-void show_searched_nc_line(platform::WindowId, int) {}
-
 int resolve_shortcut(std::string&) {
     return 0;
 }

@@ -16,13 +16,6 @@ void set_mouse_tool_bitmaps(platform::MenuId menu);
 void hide_companions(platform::WindowId window);
 void show_companions(platform::WindowId window);
 
-// The offset exchange with the instance-link plug-in's GET (get = 1) or PUT entry.
-void exchange_offsets_with_instance(platform::WindowId window, int get);
-
-// The NC pane after a pick of the NC-line search: the line that cut the node (tag 0 never
-// cut, SEARCHED_LINE_NONE no node), read from the program, with the editor following it.
-void show_searched_nc_line(platform::WindowId window, int tag);
-
 // Windows shortcut files: a dropped ".lnk" name replaced by its target; returns 1, or 0
 // with the name kept (no shortcut service on this system yet).
 int resolve_shortcut(std::string& path);

@@ -5,11 +5,11 @@
 
 #include "app/button_panes.h"
 #include "app/definition_editing.h"
+#include "app/instance_offsets.h"
 #include "app/main_timers.h"
 #include "app/main_window_state.h"
 #include "app/menu_command.h"
 #include "app/paused_run_control.h"
-#include "app/pending_links.h"
 #include "definitions/controller_definition.h"
 #include "definitions/pane_layout.h"
 #include "definitions/plugin_table.h"
@@ -81,10 +81,8 @@ bool offset_buttons(WindowId window, platform::Point at) {
         return press(window, l.work_coordinates, ui_text("\tWorkpiece", "\tﾜｰｸ座標"),
                      CMD_WORK_COORDINATES);
     if (plugin_table.sync_module && plugin_table.sync_enable) {
-        if (inside(l.get_button, at))
-            return pending::exchange_offsets_with_instance(window, 1), true;
-        if (inside(l.put_button, at))
-            return pending::exchange_offsets_with_instance(window, 0), true;
+        if (inside(l.get_button, at)) return exchange_offsets_with_instance(window, 1), true;
+        if (inside(l.put_button, at)) return exchange_offsets_with_instance(window, 0), true;
     }
     return false;
 }

@@ -1,15 +1,13 @@
 // The tool panel's window procedure, its buttons, mouse, wheel and repeat timer.
 #include "app/tool_panel.h"
 
-#include <chrono>
-#include <thread>
-
 #include "app/file_dialog_kinds.h"
 #include "app/main_title.h"
 #include "app/main_window.h"
 #include "app/main_window_state.h"
 #include "app/menu_marks.h"
 #include "app/pending_links.h"
+#include "app/visible_pause.h"
 #include "app/workpiece_commands.h"
 #include "definitions/define_settings.h"
 #include "definitions/definition_files.h"
@@ -26,7 +24,6 @@
 #include "platform/shell/dialogs.h"
 #include "platform/shell/file_dialogs.h"
 #include "platform/shell/message_ids.h"
-#include "platform/shell/shell_clock.h"
 #include "platform/shell/timers.h"
 #include "platform/shell/windows.h"
 #include "platform/switches.h"
@@ -53,15 +50,6 @@ bool tool_from_nc_program() {
 
 bool main_view_busy() {
     return drag_in_progress() || main_window_state.wheel_zoom_pending;
-}
-
-// The thread waits so that the strip visibly turns; a virtual clock is moved instead.
-void pause_ms(unsigned ms) {
-    if (platform::shell_clock.virtual_clock) {
-        platform::advance_virtual_clock(ms);
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
 }
 
 int wrap_slot(int n) {
@@ -165,7 +153,7 @@ void on_left_button_down(WindowId panel, int x, int y) {
         const int direction = y < l.d ? -1 : (y > l.e ? 1 : 0);
         for (int i = 0; direction != 0 && i < k; ++i) {
             step_tool_strip(direction);
-            pause_ms(ROW_STEP_PAUSE_MS);
+            visible_pause_ms(ROW_STEP_PAUSE_MS);
         }
     }
 }
@@ -197,7 +185,7 @@ void first_slot() {
         tool_table.shown_tool_number =
             tool_table.highest_tool_number - n >= n ? n - 1 : wrap_slot(n + 1);
         draw_tool_strip(STRIP_ONLY);
-        pause_ms(FIRST_STEP_PAUSE_MS);
+        visible_pause_ms(FIRST_STEP_PAUSE_MS);
     }
     nc_modal_state.tool_to_change = 1;
 }

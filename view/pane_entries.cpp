@@ -41,6 +41,10 @@ void window_show_running_nc_line(platform::WindowId window, int line, const char
     on_window(window, [&] { show_running_nc_line(line, block_text); });
 }
 
+void window_draw_nc_panel(platform::WindowId window) {
+    on_window(window, [] { draw_nc_panel(); });
+}
+
 void window_show_pick_panes(platform::WindowId window, int mouse_tool) {
     on_window(window, [&] { show_pick_panes(mouse_tool); });
 }

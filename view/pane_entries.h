@@ -12,6 +12,8 @@ void window_draw_position_buttons_raised(platform::WindowId window);
 void window_draw_stop_mode_panels(platform::WindowId window, int blink_phase);
 void window_draw_go_pane(platform::WindowId window);
 void window_show_running_nc_line(platform::WindowId window, int line, const char* block_text);
+// The NC strip in the mode and with the texts nc_pane holds.
+void window_draw_nc_panel(platform::WindowId window);
 void window_show_pick_panes(platform::WindowId window, int mouse_tool);
 void window_show_measure_panes(platform::WindowId window);
 void window_show_value_pair_panes(platform::WindowId window, int mode, double a, double b);

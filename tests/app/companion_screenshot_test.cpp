@@ -71,9 +71,9 @@ int marked_pixels(const QImage& shot, const platform::PixelRect& r, QRgb face) {
 class CompanionScreenshotTest : public ShellTest {
   protected:
     void SetUp() override {
+        ShellTest::SetUp();  // first: TearDown runs after a skip too
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        ShellTest::SetUp();
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "companion_screenshot_tests";

@@ -1,7 +1,7 @@
 // The measuring and hand tools and the light drag driven through the main window's mouse
 // messages on the headless backend: a weld at a node and the stroke it records written
 // as NC, the grinder's level forgotten at the release, a measuring drag between two
-// nodes, and a light drag step.
+// nodes, a light drag step, and the NC-line search naming the line that cut a node.
 #include "app/mouse_tools.h"
 
 #include <cmath>
@@ -10,10 +10,15 @@
 
 #include "app_test_fixture.h"
 #include "definitions/define_settings.h"
+#include "definitions/plugin_table.h"
 #include "definitions/shading_light.h"
+#include "nc/nc_source.h"
+#include "platform/drawing/canvas_record.h"
 #include "platform/shell/headless.h"
 #include "platform/shell/windows.h"
 #include "view/measurement.h"
+#include "view/nc_panel.h"
+#include "view/pane_dc.h"
 #include "view/view_state.h"
 #include "workpiece/hand_tools.h"
 #include "workpiece/machine_position.h"
@@ -113,6 +118,71 @@ TEST_F(MouseToolsTest, MeasuringDragBetweenTwoNodes) {
     EXPECT_EQ(measure_result.delta_y, 4.0);
     EXPECT_EQ(measure_result.distance, 5.0);
     EXPECT_EQ(nodes_above(9.999f), height_grid.cells) << "measuring changes no height";
+}
+
+int editor_jumped_to = 0;
+void record_editor_jump(int* line) {
+    editor_jumped_to = *line;
+}
+
+// A click of tool 5 on a node tagged with a line: the strip shows that line's text read
+// from the program, the linked editor jumps there; other tags show the strip's other states.
+TEST_F(MouseToolsTest, NcLineSearchShowsTheLineThatCutTheNode) {
+    main_window_state.mouse_tool = MOUSE_NC_SEARCH;
+    english_ui = 1;
+    std::ofstream("search.nc") << "G90 G54\nG00 X0. Y0.\nG01 Z-1. F300.\nM30\n";
+    set_nc_path("search.nc");
+    reset_nc_pane();
+    editor_link.window_found = 1;
+    editor_link.line_jump_supported = 1;
+    plugin_table.editor_entries.jump = record_editor_jump;
+    struct Case {
+        int tag;
+        int mode;
+        std::string text;  // the found line as stored for the strip
+        int editor_line;
+    };
+    const Case cases[] = {
+        {3, NC_PANE_FOUND, "G01 Z-1. F300.\n", 3},
+        {-2, NC_PANE_FOUND, "G00 X0. Y0.\n", 2},  // a sub-program's line: yellow number
+        {9, NC_PANE_FOUND, "- the line is not in the NC program -", 0},
+        {0, NC_PANE_NOT_CUT, "", 0},
+    };
+    for (const Case& c : cases) {
+        height_grid.line_tags[5 * height_grid.nx + 7] = c.tag;
+        editor_jumped_to = 0;
+        nc_pane.found_text.clear();
+        std::vector<std::string> drawn;
+        ASSERT_EQ(begin_pane_drawing(window_), 1);
+        pane_dc.canvas.record = &drawn;
+        mouse(platform::WM_LBUTTONDOWN, node_px(7, 5), platform::MK_LBUTTON);
+        mouse(platform::WM_LBUTTONUP, node_px(7, 5));
+        pane_dc.canvas.record = nullptr;
+        end_pane_drawing(window_);
+        EXPECT_EQ(nc_pane.mode, c.mode) << c.tag;
+        EXPECT_EQ(nc_pane.found_text, c.text) << c.tag;
+        EXPECT_EQ(editor_jumped_to, c.editor_line) << c.tag;
+        std::string shown = c.mode == NC_PANE_FOUND ? c.text : "Not Cut";
+        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        bool drawn_text = false;
+        for (const std::string& d : drawn)
+            drawn_text |= d.find(platform::quoted_text(shown)) != std::string::npos;
+        EXPECT_TRUE(drawn_text) << c.tag << ": the strip does not show " << shown;
+        if (c.mode == NC_PANE_FOUND) EXPECT_EQ(nc_pane.searched_line, c.tag);
+    }
+    // A click in the view's corner, beside the workpiece, finds no node: the strip shows "-".
+    const platform::Point beside{980, 690};
+    mouse(platform::WM_LBUTTONDOWN, beside, platform::MK_LBUTTON);
+    mouse(platform::WM_LBUTTONUP, beside);
+    EXPECT_EQ(nc_pane.mode, NC_PANE_DASH);
+    // Without an NC program the strip is left as it is.
+    set_nc_path("");
+    nc_pane.mode = NC_PANE_NONE;
+    height_grid.line_tags[5 * height_grid.nx + 7] = 3;
+    mouse(platform::WM_LBUTTONDOWN, node_px(7, 5), platform::MK_LBUTTON);
+    mouse(platform::WM_LBUTTONUP, node_px(7, 5));
+    EXPECT_EQ(nc_pane.mode, NC_PANE_NONE);
+    english_ui = 0;
 }
 
 TEST_F(MouseToolsTest, LightDragTurnsTheLight) {
