@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/dialogs/color_dialog.h"
-#include "app_test_fixture.h"
+#include "x_server_test.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/shell/dialogs.h"
 #include "resources/color_dialog.h"
@@ -115,27 +115,18 @@ QRgb swatch_colour(const QImage& shot, int k) {
     return shot.pixel((s.left + s.right) / 2, (s.top + s.bottom) / 2) & 0xFFFFFF;
 }
 
-class ColorDialogScreenshotTest : public ShellTest {
+class ColorDialogScreenshotTest : public XServerTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();  // first: TearDown runs after a skip too
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "color_dialog_screenshot_tests";
-        static char* argv[] = {name, nullptr};
-        if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
-        qt_started_ = true;
+        XServerTest::SetUp();
+        if (IsSkipped()) return;
         reset_color_table();
         reset_color_dialog_state();
         create_gdi_resources();
     }
     void TearDown() override {
-        if (qt_started_) platform::end_qt_backend();
-        ShellTest::TearDown();
+        XServerTest::TearDown();
     }
-    bool qt_started_ = false;
 };
 
 TEST_F(ColorDialogScreenshotTest, ColourDialogInJapaneseAndEnglish) {

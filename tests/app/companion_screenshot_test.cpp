@@ -19,7 +19,7 @@
 #include "app/command_bar.h"
 #include "app/command_bar_captions.h"
 #include "app/tool_panel.h"
-#include "app_test_fixture.h"
+#include "x_server_test.h"
 #include "tests/view/screen_grab.h"
 #include "definitions/tool_selection.h"
 #include "definitions/tool_table.h"
@@ -68,18 +68,11 @@ int marked_pixels(const QImage& shot, const platform::PixelRect& r, QRgb face) {
     return n;
 }
 
-class CompanionScreenshotTest : public ShellTest {
+class CompanionScreenshotTest : public XServerTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();  // first: TearDown runs after a skip too
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "companion_screenshot_tests";
-        static char* argv[] = {name, nullptr};
-        if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
-        qt_started_ = true;
+        XServerTest::SetUp();
+        if (IsSkipped()) return;
         reset_tool_table();
         reset_current_tool();
         reset_tool_panel_view();
@@ -103,11 +96,8 @@ class CompanionScreenshotTest : public ShellTest {
         definition_files.tool.name = "tools.ttl";
     }
     void TearDown() override {
-        if (qt_started_) {
-            free_tool_tables();
-            platform::end_qt_backend();
-        }
-        ShellTest::TearDown();
+        if (!IsSkipped()) free_tool_tables();
+        XServerTest::TearDown();
     }
     QImage shoot_tool_panel(const std::string& file) {
         const platform::WindowId panel = create_tool_panel(0);
@@ -135,7 +125,6 @@ class CompanionScreenshotTest : public ShellTest {
         platform::destroy_window(bar);
         return shot;
     }
-    bool qt_started_ = false;
     std::string title_, first_caption_;
     QFont button_font_;
 };

@@ -24,7 +24,7 @@
 #include "app/dialogs/display_dialogs.h"
 #include "app/dialogs/run_option_dialogs.h"
 #include "app/dialogs/work_dialogs.h"
-#include "app_test_fixture.h"
+#include "x_server_test.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/shell/dialogs.h"
 #include "resources/run_option_dialogs.h"
@@ -96,24 +96,16 @@ void look_at_controls(platform::WindowId dialog, DialogLook& look) {
     }
 }
 
-class DialogScreenshotTest : public ShellTest {
+class DialogScreenshotTest : public XServerTest {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        ShellTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "dialog_screenshot_tests";
-        static char* argv[] = {name, nullptr};
-        if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
-        qt_started_ = true;
+        XServerTest::SetUp();
+        if (IsSkipped()) return;
         reset_work_dialog_values();
         reset_marking_dialog_values();
     }
     void TearDown() override {
-        if (qt_started_) platform::end_qt_backend();
-        ShellTest::TearDown();
+        XServerTest::TearDown();
     }
     // Opens the dialog through run, looks at it once the screen shows it, then cancels it.
     DialogLook open_and_look(int dialog_id, const std::function<int()>& run) {
@@ -146,7 +138,6 @@ class DialogScreenshotTest : public ShellTest {
             for (int x = 0; x < look.shot.width(); ++x) marked += look.shot.pixel(x, y) != face;
         EXPECT_GT(marked, 500) << file;
     }
-    bool qt_started_ = false;
 };
 
 TEST_F(DialogScreenshotTest, BlockDefinitionAndPitchInJapaneseAndEnglish) {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "app/main_timers.h"
-#include "app_test_fixture.h"
+#include "x_server_test.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/shell/timers.h"
 #include "tests/view/screen_grab.h"
@@ -33,25 +33,16 @@ QWindow* window_at(const platform::Point& screen) {
     return nullptr;
 }
 
-class WindowDragScreenTest : public ShellTest {
+class WindowDragScreenTest : public XServerTest {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        ShellTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "window_drag_screen_tests";
-        static char* argv[] = {name, nullptr};
-        if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
-        qt_started_ = true;
+        XServerTest::SetUp();
+        if (IsSkipped()) return;
         screen_test::copy_example_set_up(KIRNEX_EXAMPLES, folder_);
     }
     void TearDown() override {
-        if (qt_started_) platform::end_qt_backend();
-        ShellTest::TearDown();
+        XServerTest::TearDown();
     }
-    bool qt_started_ = false;
 };
 
 TEST_F(WindowDragScreenTest, DraggingTheViewTurnsItByWholeStepsAndTheScreenFollows) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/menu_command.h"
-#include "app_test_fixture.h"
+#include "x_server_test.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/shell/message_ids.h"
 #include "platform/shell/messages.h"
@@ -31,26 +31,17 @@ void grab_at_run_end() {
     close_progress_box_checked();
 }
 
-class WindowRunScreenTest : public ShellTest {
+class WindowRunScreenTest : public XServerTest {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X server";
-        ShellTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "window_run_screen_tests";
-        static char* argv[] = {name, nullptr};
-        if (!platform::use_qt_backend(argc, argv)) GTEST_SKIP() << "the X server cannot be opened";
-        qt_started_ = true;
+        XServerTest::SetUp();
+        if (IsSkipped()) return;
         screen_test::copy_example_set_up(fs::path(KIRNEX_FIXTURES) / ".." / ".." / "examples",
                                          folder_);
     }
     void TearDown() override {
-        if (qt_started_) platform::end_qt_backend();
-        ShellTest::TearDown();
+        XServerTest::TearDown();
     }
-    bool qt_started_ = false;
 };
 
 TEST_F(WindowRunScreenTest, RealCuttingShowsThePocketWhileTheRunGoesOn) {
