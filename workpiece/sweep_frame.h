@@ -50,6 +50,9 @@ struct SweepFrame {
     std::vector<std::int32_t> marks;        // nodes whose 3 x 3 neighbourhood is painted at the end
     std::vector<std::uint8_t> row_marks;    // scratch: 1 for each column of a row to evaluate
     std::vector<std::int32_t> row_columns;  // scratch: those columns
+    std::vector<double> row_z;              // scratch: their candidate heights (mm)
+    std::vector<double> row_d2;             // scratch: their squared plan distances (mm²)
+    std::vector<std::int32_t> row_lowered;  // scratch: which of them lie above their candidate
 };
 
 // Lowers node (i, j), index k, to z (mm) with everything a sweep's cut involves: watched
