@@ -16,6 +16,7 @@ struct SweepFrame {
     float* heights = nullptr;  // mm, the layers being cut
     CellAttribute* attributes = nullptr;
     std::int32_t* line_tags = nullptr;  // the grid's own line layer; null without it
+    std::int32_t line_tag = 0;          // what a lowered node's tag becomes (the move's line)
     int nx = 0, ny = 0;
     double pitch = 1.0;  // mm
     int run_mode = 0;
