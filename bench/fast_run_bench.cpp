@@ -6,7 +6,8 @@
 // the NC programs of examples/ at 0.25 mm. Each iteration runs both on a fresh block; the
 // counters give the seconds of each run, the ratio normal / fast and a hash of the grid the
 // fast run leaves (heights, attribute bytes and line tags), by which a change of the sweep
-// that must not change results is checked.
+// that must not change results is checked. The raster is also cut with the sweep's
+// portable lanes: its hash must equal that of the same raster in the widest lanes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
+#include "workpiece/sweep_lanes.h"
 
 namespace {
 
@@ -170,6 +172,12 @@ void BM_RasterFinishing(benchmark::State& state) {
     run_both(state, write_program("raster.nc", raster_program()), pitch_of(state));
 }
 
+void BM_RasterFinishingPortableLanes(benchmark::State& state) {
+    sweep_lanes.kind = SWEEP_LANES_PORTABLE;
+    run_both(state, write_program("raster.nc", raster_program()), pitch_of(state));
+    reset_sweep_lanes();
+}
+
 void BM_LevelRoughing(benchmark::State& state) {
     run_both(state, write_program("roughing.nc", roughing_program()), pitch_of(state));
 }
@@ -186,6 +194,11 @@ void BM_ExampleProgram(benchmark::State& state) {
 
 BENCHMARK(BM_RasterFinishing)
     ->Arg(25)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_RasterFinishingPortableLanes)
     ->Arg(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
