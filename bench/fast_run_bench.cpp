@@ -4,11 +4,15 @@
 // BALL R5), where every step changes height, and a roughing program of long level lines
 // (FLAT D10), at PITCH(WORK) = PITCH(MOVE) = 0.25 and 0.1 mm on a 100 x 100 mm block; and
 // the NC programs of examples/ at 0.25 mm. Each iteration runs both on a fresh block; the
-// counters give the seconds of each run and the ratio normal / fast.
+// counters give the seconds of each run, the ratio normal / fast and a hash of the grid the
+// fast run leaves (heights, attribute bytes and line tags), by which a change of the sweep
+// that must not change results is checked. The raster is also cut with the sweep's
+// portable lanes: its hash must equal that of the same raster in the widest lanes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -28,6 +32,7 @@
 #include "workpiece/grid_config.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
+#include "workpiece/sweep_lanes.h"
 
 namespace {
 
@@ -118,12 +123,31 @@ double timed_run(const std::string& path, double pitch, int command) {
     return took.count();
 }
 
-void run_both(benchmark::State& state, const std::string& path, double pitch) {
+// FNV-1a over the height, attribute and line-tag layers: equal grids give equal hashes.
+std::uint32_t grid_hash() {
+    const HeightGrid& g = height_grid;
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < bytes; ++k) hash = (hash ^ p[k]) * 16777619u;
+    };
+    const auto cells = static_cast<std::size_t>(g.cells);
+    add(g.heights, cells * sizeof(float));
+    add(g.attributes, cells);
+    if (grid_config.line_layer_enabled) add(g.line_tags, cells * sizeof(std::int32_t));
+    return hash;
+}
+
+// The label names the program (when given) and the fast run's grid hash in hex.
+void run_both(benchmark::State& state, const std::string& path, double pitch,
+              const std::string& label = "") {
     load_example_set_up();
     double normal = 0.0, fast = 0.0;
+    std::uint32_t fast_hash = 0;
     for (auto _ : state) {
         const double n = timed_run(path, pitch, RUN_COMMAND_RESULT);
         const double f = timed_run(path, pitch, FAST_COMMAND_RESULT);
+        fast_hash = grid_hash();
         normal += n;
         fast += f;
         state.SetIterationTime(n + f);
@@ -133,6 +157,10 @@ void run_both(benchmark::State& state, const std::string& path, double pitch) {
     state.counters["fast_s"] = fast / runs;
     state.counters["normal_over_fast"] = fast > 0.0 ? normal / fast : 0.0;
     state.counters["outcome"] = machining_run.outcome_reason;
+    char hash_text[16];
+    std::snprintf(hash_text, sizeof hash_text, "%08x", static_cast<unsigned>(fast_hash));
+    state.SetLabel(label.empty() ? std::string("fast grid ") + hash_text
+                                 : label + " fast grid " + hash_text);
 }
 
 // range(0): the pitch in 1/100 mm.
@@ -144,6 +172,12 @@ void BM_RasterFinishing(benchmark::State& state) {
     run_both(state, write_program("raster.nc", raster_program()), pitch_of(state));
 }
 
+void BM_RasterFinishingPortableLanes(benchmark::State& state) {
+    sweep_lanes.kind = SWEEP_LANES_PORTABLE;
+    run_both(state, write_program("raster.nc", raster_program()), pitch_of(state));
+    reset_sweep_lanes();
+}
+
 void BM_LevelRoughing(benchmark::State& state) {
     run_both(state, write_program("roughing.nc", roughing_program()), pitch_of(state));
 }
@@ -153,14 +187,18 @@ const char* const EXAMPLE_PROGRAMS[] = {"pocket.nc", "drilling.nc", "subprogram.
 
 void BM_ExampleProgram(benchmark::State& state) {
     const char* name = EXAMPLE_PROGRAMS[state.range(1)];
-    state.SetLabel(name);
-    run_both(state, std::string(KIRNEX_EXAMPLES) + "/" + name, pitch_of(state));
+    run_both(state, std::string(KIRNEX_EXAMPLES) + "/" + name, pitch_of(state), name);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RasterFinishing)
     ->Arg(25)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_RasterFinishingPortableLanes)
     ->Arg(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

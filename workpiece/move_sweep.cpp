@@ -131,6 +131,7 @@ void fill_frame(SweepFrame& f, const SweepMove& m, SweepKind kind) {
     f.watched_exact = watched_cell.exact_height;
     f.watched_height = watched_cell.height;
     f.pen_byte = current_tool.pen_colour;
+    f.line_tag = stamp_line_tag(c);
 }
 
 // The arc in the grid's terms. A plan arc whose in-plane axes the grid map exchanges

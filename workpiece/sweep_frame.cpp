@@ -35,7 +35,7 @@ void sweep_lower_node(SweepFrame& f, int i, int j, int k, float z, double d2) {
     f.heights[k] = z;
     if (f.project) update_node_projection(i, j, k, z);
     f.attributes[k] = f.pen_byte;
-    if (f.line_tags != nullptr) tag_cell_line(&f.line_tags[k]);
+    if (f.line_tags != nullptr) f.line_tags[k] = f.line_tag;
     if (f.paint_alarm || f.rapid_marks) f.marks.push_back(k);
     f.material_removed = 1;
     if (f.outer_checks && d2 > f.r_cut_sq) outer_node(f, k, z, d2);

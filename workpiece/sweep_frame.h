@@ -16,6 +16,7 @@ struct SweepFrame {
     float* heights = nullptr;  // mm, the layers being cut
     CellAttribute* attributes = nullptr;
     std::int32_t* line_tags = nullptr;  // the grid's own line layer; null without it
+    std::int32_t line_tag = 0;          // what a lowered node's tag becomes (the move's line)
     int nx = 0, ny = 0;
     double pitch = 1.0;  // mm
     int run_mode = 0;
@@ -50,6 +51,9 @@ struct SweepFrame {
     std::vector<std::int32_t> marks;        // nodes whose 3 x 3 neighbourhood is painted at the end
     std::vector<std::uint8_t> row_marks;    // scratch: 1 for each column of a row to evaluate
     std::vector<std::int32_t> row_columns;  // scratch: those columns
+    std::vector<double> row_z;              // scratch: their candidate heights (mm)
+    std::vector<double> row_d2;             // scratch: their squared plan distances (mm²)
+    std::vector<std::int32_t> row_lowered;  // scratch: which of them lie above their candidate
 };
 
 // Lowers node (i, j), index k, to z (mm) with everything a sweep's cut involves: watched

@@ -1,26 +1,24 @@
 // Straight moves of the sweep. Level lines along a grid axis walk each line of nodes
 // across the band from the start toward and past the end; oblique level lines scan the
 // box of the band row by row, ending a row at the first node outside once one was taken
-// (the band with its end disc, cut off at the start, is convex). Ball lines evaluate the
-// lowest point of the swept ball in closed form: the lower root of the cylinder around
-// the ball-centre segment where its foot lies on the segment, else the ball at the end
-// nearer the foot; a node that lies below a cheap lower bound of that is not evaluated.
+// (the band with its end disc, cut off at the start, is convex). Ball lines visit each
+// row only across the capsule of the segment and cut it with the row passes of
+// ball_line.h, in the lanes that sweep_lanes chose.
 #include "workpiece/sweep_line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "workpiece/ball_line.h"
+#include "workpiece/ball_line_avx2.h"
 #include "workpiece/cell_range.h"
+#include "workpiece/sweep_lanes.h"
 
 namespace {
 
 // Shortest plan length of an oblique level line that is swept.
 constexpr double MIN_PLAN_LENGTH = 0.0001;  // mm
-// How far the float pre-pass of a ball line widens the capsule and lowers the bound of
-// the swept surface: far beyond float rounding of offsets and heights of a few hundred mm.
-constexpr double MARK_SLACK_SQ = 1e-2;  // mm²
-constexpr double MARK_SLACK = 1e-2;     // mm
 
 int node_index(int along, int m, int n) {
     return along == 0 ? m : n;
@@ -134,135 +132,6 @@ void sweep_oblique(SweepFrame& f) {
     }
 }
 
-// The ball of a ball line: ball centre path from c0 (start) along (du, dv, dw), with the
-// quotients every node needs worked out once.
-struct BallSegment {
-    double c0[3];
-    double d[3];
-    double plan_sq;      // du² + dv²
-    double len_sq;       // plan_sq + dw²
-    double inv_plan_sq;  // 1 / plan_sq (0 without plan motion)
-    double inv_len_sq;   // 1 / len_sq
-    double root_scale;   // sqrt(len_sq x plan_sq)
-    double rb_sq;        // the ball's radius squared
-    double floor_z;      // the lower tip height of the two ends
-    // The lower bound of the surface over a node at plan distance rho from the segment: no
-    // ball position comes lower than floor + rb - sqrt(rb² - rho²), and with x = rho²/rb²
-    // that rise is rb (x/2 + x²/8 + x³/16 + 5x⁴/128 + ...), a series of positive terms, so
-    // its first four terms bound it from below without a square root. A tool that is not
-    // one ball has rb = 0: its surface never lies below its tip.
-    double rb;         // mm
-    double inv_rb_sq;  // 1 / rb², 0 with rb = 0
-};
-
-// Surface of the ball standing at end `end` (0 start, 1 end) at squared plan distance
-// q_sq from its centre: the sphere in closed form for a one-ball tool, else the profile.
-double end_ball_z(const SweepFrame& f, const BallSegment& b, int end, double q_sq) {
-    const double centre_z = b.c0[2] + end * b.d[2];
-    if (f.ball_form) return centre_z - std::sqrt(std::max(b.rb_sq - q_sq, 0.0));
-    return sweep_profile_sq(f, centre_z - f.corner_height, q_sq);
-}
-
-// Lowest point of the swept ball above plan offset (au, av) from the start (mm), with the
-// squared plan distance to the ball centre that gives it. Returns 0 when the ball does not
-// reach the node. Along the segment the ball's lowest point over a node is a convex
-// function of the ball's position, so where the foot of the cylinder around the centre
-// path lies on the segment it is the minimum, and otherwise the end nearer the foot is.
-int ball_line_height(const SweepFrame& f, const BallSegment& b, double au, double av, double& z,
-                     double& d2) {
-    int end = 0;
-    if (b.plan_sq > 0.0) {
-        const double k = au * b.d[0] + av * b.d[1];
-        const double cross = au * b.d[1] - av * b.d[0];
-        const double perp_sq = cross * cross * b.inv_plan_sq;
-        if (perp_sq > b.rb_sq) return 0;  // neither the cylinder nor an end ball reaches it
-        const double root = b.root_scale * std::sqrt(b.rb_sq - perp_sq);
-        const double x = (k * b.d[2] - root) * b.inv_plan_sq;
-        const double t = (k + x * b.d[2]) * b.inv_len_sq;
-        if (t >= 0.0 && t <= 1.0) {
-            z = b.c0[2] + x;
-            const double qu = au - t * b.d[0];
-            const double qv = av - t * b.d[1];
-            d2 = qu * qu + qv * qv;
-            return 1;
-        }
-        end = t > 1.0 ? 1 : 0;
-    } else {
-        end = b.d[2] < 0.0 ? 1 : 0;  // a plunge: the lower ball
-    }
-    const double eu = au - end * b.d[0];
-    const double ev = av - end * b.d[1];
-    const double q_sq = eu * eu + ev * ev;
-    if (q_sq > b.rb_sq) return 0;
-    z = end_ball_z(f, b, end, q_sq);
-    d2 = q_sq;
-    return 1;
-}
-
-// Squared plan distance from offset (au, av) to the plan segment of b, without branches.
-double plan_segment_distance_sq(const BallSegment& b, double au, double av) {
-    const double t = std::clamp((au * b.d[0] + av * b.d[1]) * b.inv_plan_sq, 0.0, 1.0);
-    const double qu = au - t * b.d[0];
-    const double qv = av - t * b.d[1];
-    return qu * qu + qv * qv;
-}
-
-// Marks the columns i0..i1 of row j that the ball may lower: within the cutting radius of
-// the plan segment and above the lower bound of the swept surface. It runs in float
-// without branches, so that the compiler vectorises it, and errs only toward marking: the
-// capsule is widened and the bound lowered by far more than float rounding, and every
-// marked node is then checked and evaluated in double.
-void mark_ball_row(const SweepFrame& f, const BallSegment& b, int j, int i0, int i1,
-                   std::uint8_t* mark) {
-    const float* row = f.heights + static_cast<long>(j) * f.nx + i0;
-    const float pitch = static_cast<float>(f.pitch);
-    const float au0 = static_cast<float>(i0 * f.pitch - f.s[0]);
-    const float av = static_cast<float>(j * f.pitch - f.s[1]);
-    const float du = static_cast<float>(b.d[0]);
-    const float dv = static_cast<float>(b.d[1]);
-    const float k0 = av * dv;
-    const float inv_plan_sq = static_cast<float>(b.inv_plan_sq);
-    const float reach_sq = static_cast<float>(f.r_cut_sq + MARK_SLACK_SQ);
-    const float floor = static_cast<float>(b.floor_z - MARK_SLACK);
-    const float rb = static_cast<float>(b.rb);
-    const float inv_rb_sq = static_cast<float>(b.inv_rb_sq);
-    const int count = i1 - i0 + 1;
-    for (int c = 0; c < count; ++c) {
-        const float au = au0 + static_cast<float>(c) * pitch;
-        float t = (au * du + k0) * inv_plan_sq;
-        t = t > 0.0f ? t : 0.0f;
-        t = t < 1.0f ? t : 1.0f;
-        const float qu = au - t * du;
-        const float qv = av - t * dv;
-        const float rho_sq = qu * qu + qv * qv;
-        const float x = rho_sq * inv_rb_sq;
-        const float bound = floor + rb * x * (0.5f + x * (0.125f + x * (0.0625f + x * 0.0390625f)));
-        const int inside = rho_sq <= reach_sq ? 1 : 0;
-        const int above = row[c] > bound ? 1 : 0;
-        mark[c] = static_cast<std::uint8_t>(inside & above);
-    }
-}
-
-BallSegment ball_segment(const SweepFrame& f) {
-    BallSegment b{};
-    for (int k = 0; k < 3; ++k) b.d[k] = f.e[k] - f.s[k];
-    b.c0[0] = f.s[0];
-    b.c0[1] = f.s[1];
-    b.c0[2] = f.s[2] + f.corner_height;
-    b.plan_sq = b.d[0] * b.d[0] + b.d[1] * b.d[1];
-    b.len_sq = b.plan_sq + b.d[2] * b.d[2];
-    b.inv_plan_sq = b.plan_sq > 0.0 ? 1.0 / b.plan_sq : 0.0;
-    b.inv_len_sq = b.len_sq > 0.0 ? 1.0 / b.len_sq : 0.0;
-    b.root_scale = std::sqrt(b.len_sq * b.plan_sq);
-    b.rb_sq = f.corner_radius * f.corner_radius;
-    b.floor_z = std::min(f.s[2], f.e[2]);
-    if (f.ball_form && b.rb_sq > 0.0) {
-        b.rb = f.corner_radius;
-        b.inv_rb_sq = 1.0 / b.rb_sq;
-    }
-    return b;
-}
-
 }  // namespace
 
 void sweep_level_line(SweepFrame& f) {
@@ -290,26 +159,24 @@ void sweep_ball_line(SweepFrame& f) {
                           j1)) {
         return;
     }
+    const bool avx2 = sweep_lanes.kind == SWEEP_LANES_AVX2;
     f.row_marks.resize(static_cast<std::size_t>(i1 - i0 + 1));
-    std::uint8_t* mark = f.row_marks.data();
-    f.row_columns.resize(f.row_marks.size());
+    f.row_columns.resize(f.row_marks.size() + 8);  // the lanes store eight at a time
     std::int32_t* columns = f.row_columns.data();
+    // Each row is visited only across the capsule that the float pass keeps columns of.
+    const double reach = std::sqrt(f.r_cut_sq + BALL_MARK_SLACK_SQ);
     for (int j = j0; j <= j1; ++j) {
-        const double av = j * f.pitch - f.s[1];
-        mark_ball_row(f, b, j, i0, i1, mark);
-        const int count = i1 - i0 + 1;
-        int n = 0;
-        for (int c = 0; c < count; ++c) {  // the marked columns, without a jump per column
-            columns[n] = i0 + c;
-            n += mark[c];
-        }
-        for (int m = 0; m < n; ++m) {
-            const int i = columns[m];
-            const double au = i * f.pitch - f.s[0];
-            if (plan_segment_distance_sq(b, au, av) > f.r_cut_sq) continue;
-            double z = 0.0, d2 = 0.0;
-            if (ball_line_height(f, b, au, av, z, d2))
-                sweep_offer(f, i, j, static_cast<float>(z), d2);
+        double low = 0.0, high = 0.0;
+        if (!capsule_row_span(b.d[0], b.d[1], reach, j * f.pitch - f.s[1], low, high)) continue;
+        const int c0 = std::max(i0, first_index(f.s[0] + low, f.pitch));
+        const int c1 = std::min(i1, centre_index(f.s[0] + high, f.pitch));
+        if (c0 > c1) continue;
+        if (avx2) {
+            const int n = mark_ball_row_avx2(f, b, j, c0, c1, columns);
+            cut_ball_columns_avx2(f, b, j, columns, n);
+        } else {
+            const int n = mark_ball_row(f, b, j, c0, c1, f.row_marks.data(), columns);
+            cut_ball_columns(f, b, j, columns, n);
         }
     }
 }
