@@ -200,7 +200,10 @@ BENCHMARK(BM_RasterRun)
     ->Args({10, 8, 0})
     ->Args({5, 0, 1})
     ->Args({5, 0, 0})
+    ->Args({5, 2, 0})
+    ->Args({5, 4, 0})
     ->Args({5, 8, 0})
+    ->Args({5, 15, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

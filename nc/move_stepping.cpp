@@ -11,6 +11,7 @@
 #include "definitions/define_settings.h"
 #include "definitions/settings_records.h"
 #include "definitions/tool_table.h"
+#include "nc/batched_stepping.h"
 #include "nc/coordinate_transform.h"
 #include "nc/current_move.h"
 #include "nc/interference_log.h"
@@ -24,6 +25,7 @@
 #include "nc/run_shell_hooks.h"
 #include "nc/run_state.h"
 #include "nc/stamp_ranges.h"
+#include "nc/stamp_steps.h"
 #include "nc/subprogram_stack.h"
 #include "platform/switches.h"
 #include "workpiece/check_modes.h"
@@ -31,6 +33,7 @@
 #include "workpiece/engagement_stats.h"
 #include "workpiece/height_grid.h"
 #include "workpiece/machine_position.h"
+#include "workpiece/stamp_batch.h"
 #include "workpiece/stamp_context.h"
 #include "workpiece/stamp_reach.h"
 #include "workpiece/stamp_result.h"
@@ -41,14 +44,6 @@ namespace {
 constexpr double STAMP_COUNT_SLACK = 1e-9;
 constexpr double PEAK_FILTER_PITCH_SHARE = 0.2;
 constexpr double PEAK_FILTER_DEPTH_FACTOR = 5.0;
-
-// How the drawing and checks of a stamp are chosen.
-struct StampTurn {
-    int index = 1;         // stamp number in the move (NURBS: in the span)
-    int count = 1;         // stamps of the move (NURBS: of the span)
-    int nurbs = 0;         // 1 for a NURBS stamp
-    int last_of_move = 0;  // the move's (NURBS: the last span's) last stamp
-};
 
 double work_pitch() {
     return height_grid.pitch > 0.0 ? height_grid.pitch : grid_config.work_pitch;
@@ -94,23 +89,6 @@ bool spindle_out_of_range() {
     if (!c.spindle_limits_given || spindle_stopped()) return false;
     const double s = nc_modal_state.spindle_speed;
     return s < c.spindle_min || s > c.spindle_max;
-}
-
-// Step 18: place and cut one stamp.
-void cut_stamp(const StampTurn& t, const double point[3], const double inc[3]) {
-    RunState& r = run_state;
-    StampContext& c = stamp_context;
-    to_grid(r.previous_point, c.previous_point);
-    for (int a = 0; a < 3; ++a) machine_position.program_position[a] = point[a];
-    to_grid(point, c.program_position);
-    if (!batch_mode) run_shell::pump_messages();
-    if (r.run_mode != RUN_MODE_RESULT) run_shell::show_position_panes(t.index);
-    HeightGrid& g = height_grid;
-    cut_at_position(g.heights, g.attributes, grid_config.line_layer_enabled ? g.line_tags : nullptr,
-                    g.nx, g.ny, g.nx_1, g.ny_1, g.pitch, g.cell_area, r.run_mode, t.index, inc[0],
-                    inc[1], inc[2]);
-    if (stamp_result.measured_point_cut) machining_run.measured_point_cut = 1;
-    for (int a = 0; a < 3; ++a) r.previous_point[a] = point[a];
 }
 
 // Step 19: a load above the current tool's limit. A fast run checks no load: it neither
@@ -239,12 +217,12 @@ int check_stamp(const StampTurn& t) {
 }
 
 int run_stamp(const StampTurn& t, const double point[3], const double inc[3]) {
-    cut_stamp(t, point, inc);
-    check_load();
-    feed_optimiser(t.index);
-    update_cutting_state(t.nurbs != 0);
-    if (!draw_stamp(t)) return STEP_GO_ON;
-    return check_stamp(t);
+    enter_stamp(t, point);
+    HeightGrid& g = height_grid;
+    cut_at_position(g.heights, g.attributes, grid_config.line_layer_enabled ? g.line_tags : nullptr,
+                    g.nx, g.ny, g.nx_1, g.ny_1, g.pitch, g.cell_area, run_state.run_mode, t.index,
+                    inc[0], inc[1], inc[2]);
+    return leave_stamp(t, point);
 }
 
 // Step 23 after a move or a NURBS span that did not end the run.
@@ -256,14 +234,6 @@ void straight_stamp_point(const CurrentMove& mv, int i, int r, double out[3]) {
     for (int a = 0; a < 3; ++a) {
         out[a] = i >= r ? mv.transformed_end[a]
                         : mv.transformed_start[a] + i * run_state.step_increments[a];
-    }
-}
-
-void stamp_point(const CurrentMove& mv, int i, int r, double out[3]) {
-    if (is_arc(mv.type)) {
-        arc_stamp_point(mv, i, r, out);
-    } else {
-        straight_stamp_point(mv, i, r, out);
     }
 }
 
@@ -340,6 +310,37 @@ void set_peak_filter(int r) {
 
 }  // namespace
 
+void place_stamp_point(const double point[3]) {
+    StampContext& c = stamp_context;
+    to_grid(run_state.previous_point, c.previous_point);
+    for (int a = 0; a < 3; ++a) machine_position.program_position[a] = point[a];
+    to_grid(point, c.program_position);
+}
+
+void enter_stamp(const StampTurn& t, const double point[3]) {
+    place_stamp_point(point);
+    if (!batch_mode) run_shell::pump_messages();
+    if (run_state.run_mode != RUN_MODE_RESULT) run_shell::show_position_panes(t.index);
+}
+
+int leave_stamp(const StampTurn& t, const double point[3]) {
+    if (stamp_result.measured_point_cut) machining_run.measured_point_cut = 1;
+    for (int a = 0; a < 3; ++a) run_state.previous_point[a] = point[a];
+    check_load();
+    feed_optimiser(t.index);
+    update_cutting_state(t.nurbs != 0);
+    if (!draw_stamp(t)) return STEP_GO_ON;
+    return check_stamp(t);
+}
+
+void stamp_point(const CurrentMove& mv, int i, int r, double out[3]) {
+    if (is_arc(mv.type)) {
+        arc_stamp_point(mv, i, r, out);
+    } else {
+        straight_stamp_point(mv, i, r, out);
+    }
+}
+
 int move_stamp_count(double length, double move_pitch, double scriber_diameter) {
     if (!(move_pitch > 0.0) || !(length > 0.0)) return 1;
     const double q = length / move_pitch;
@@ -407,10 +408,15 @@ int step_move(int r) {
                                [&](int i, double out[3]) { stamp_point(mv, i, r, out); });
     StampTurn t;
     t.count = r;
+    const bool batched = stamp_batching_allowed(s.run_mode) != 0;
     int next = 1;
     for (const StampRange& range : ranges) {
         if (range.first > next) pass_over_stamps(mv, next, range.first - 1, r);
-        for (int i = range.first; i <= range.last; ++i) {
+        int first = range.first;
+        if (batched &&
+            step_stamps_in_batches(mv, range.first, range.last, r, inc, first) == STEP_END_RUN)
+            return STEP_END_RUN;
+        for (int i = first; i <= range.last; ++i) {
             double point[3];
             stamp_point(mv, i, r, point);
             t.index = i;

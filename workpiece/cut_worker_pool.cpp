@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/system.h"
+#include "workpiece/stamp_batch.h"
 #include "workpiece/tool_stamp.h"
 
 ThreadWorkArrays thread_work_arrays;
@@ -18,10 +19,12 @@ namespace {
 // Bands one stamp may use.
 constexpr int MAX_STAMP_BANDS = 0xffff;
 
-// How long an idle side polls before it sleeps on a word. During a run the next stamp
-// follows within a few microseconds, so a pooled thread that polls this long is awake for
-// it; after the run it sleeps and costs nothing.
-constexpr std::chrono::microseconds POLL_TIME{100};
+// How long an idle side polls before it sleeps on a word. During a run the next stamp or
+// batch follows within some tens of microseconds (a batch's follow-up on the calling
+// thread, the next move), so a pooled thread that polls this long is awake for it: waking
+// a sleeping one costs the caller a system call and the thread tens of microseconds.
+// After the run it sleeps and costs nothing.
+constexpr std::chrono::microseconds POLL_TIME{300};
 constexpr int POLLS_PER_CLOCK_READ = 64;
 
 inline void cpu_relax() {
@@ -54,13 +57,16 @@ void finish_band(CutPoolWords& w, int count) {
         w.bands_done.notify_one();
 }
 
-// Claims and cuts the bands of the current stamp that nobody has taken, starting with band
-// `first` (modulo the band count).
-void cut_claimed_bands(CutPoolWords& w, int first) {
+// Claims and cuts the bands of the current stamp that nobody has taken, starting with the
+// first band of the share of thread `number` (the calling thread is the last) and going on
+// upward, modulo the band count.
+void cut_claimed_bands(CutPoolWords& w, int number) {
     CutStrip* strips = thread_work_arrays.cut_strips.get();
     const std::uint64_t s = w.stamp.load(std::memory_order_acquire);
     const std::uint64_t job = s >> 16;
     const auto count = static_cast<int>(s & 0xffffu);
+    const int threads = std::max(cut_worker_pool.band_count, 1);
+    const int first = static_cast<int>(static_cast<long long>(number) * count / threads);
     for (int n = 0; n < count; ++n) {
         CutStrip& strip = strips[(first + n) % count];
         std::uint64_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
@@ -151,6 +157,7 @@ void reset_cut_worker_pool() {
     p.single_strip.pooled = 0;
     p.band_list.clear();
     reset_words(p.words);
+    reset_stamp_batch();
 }
 
 int alloc_thread_work_arrays(int band_count, int offset_thread_count) {
@@ -166,8 +173,9 @@ int alloc_thread_work_arrays(int band_count, int offset_thread_count) {
             a.offset_exit_codes.assign(static_cast<std::size_t>(m), 0);
         }
         if (band_count > 0) {
-            a.cut_strips.reset(new CutStrip[static_cast<std::size_t>(band_count)]);
-            a.cut_strip_count = band_count;
+            const int strips = band_count * BANDS_PER_THREAD;
+            a.cut_strips.reset(new CutStrip[static_cast<std::size_t>(strips)]);
+            a.cut_strip_count = strips;
         }
         cut_worker_pool.band_list.reserve(static_cast<std::size_t>(std::max(band_count, 1)));
     } catch (const std::bad_alloc&) {
@@ -196,11 +204,12 @@ int start_cut_workers(int band_count) {
     p.pooled_count = 0;
     if (band_count < 1) return 1;
     ThreadWorkArrays& a = thread_work_arrays;
-    if (a.cut_strip_count < band_count || a.threads.size() < static_cast<std::size_t>(band_count)) {
+    if (a.cut_strip_count < band_count * BANDS_PER_THREAD ||
+        a.threads.size() < static_cast<std::size_t>(band_count)) {
         if (!alloc_thread_work_arrays(band_count, a.offset_thread_count)) return 0;
     }
     CutStrip* strips = a.cut_strips.get();
-    for (int k = 0; k < band_count; ++k) {
+    for (int k = 0; k < a.cut_strip_count; ++k) {
         strips[k].index = k;
         strips[k].pooled = 1;
         strips[k].claimed_job.store(0, std::memory_order_relaxed);
@@ -234,6 +243,10 @@ void stop_cut_workers() {
 }
 
 int cut_strip_worker(CutStrip* strip) {
+    if (strip->pooled) {
+        cut_batch_band(*strip);
+        return 0;
+    }
     begin_band_result(strip->result, stamp_params.required);
     cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
     return 0;
@@ -246,49 +259,69 @@ int stamp_band_count(long long nodes, int band_count, int min_band_nodes) {
     return static_cast<int>(std::clamp<long long>(fit, 1, band_count));
 }
 
-namespace {
+int pool_band_count(long long nodes, int rows) {
+    const CutWorkerPool& p = cut_worker_pool;
+    if (!p.running || p.band_count < 2) return 1;
+    const int threads = stamp_band_count(nodes, p.band_count, p.min_band_nodes);
+    if (p.min_band_nodes <= 0 || threads < 2) return threads;
+    const int bands = std::min(threads * BANDS_PER_THREAD, std::max(rows / MIN_BAND_ROWS, 1));
+    return std::min(bands, MAX_STAMP_BANDS);
+}
 
-const BandResult* const* cut_on_calling_thread(int first_row, int last_row, int& count) {
+const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row, int& count) {
     CutWorkerPool& p = cut_worker_pool;
     CutStrip& s = p.single_strip;
     s.pooled = 0;
     s.first_row = first_row;
     s.last_row = last_row;
     cut_strip_worker(&s);
+    p.band_list.clear();
     p.band_list.push_back(&s.result);
     p.last_band_count = 1;
     count = 1;
     return p.band_list.data();
 }
 
-}  // namespace
+void cut_batch_over_pool(int bands) {
+    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    const auto stamps = static_cast<std::size_t>(stamp_batch.count);
+    for (int k = 0; k < bands; ++k) {
+        if (strips[k].results.size() < stamps) strips[k].results.resize(stamps);
+    }
+    CutPoolWords& w = cut_worker_pool.words;
+    publish_stamp(w, bands);
+    cut_claimed_bands(w, cut_worker_pool.band_count - 1);
+    wait_for_bands(w, bands);
+    cut_worker_pool.last_band_count = bands;
+}
+
+const BandResult* const* batch_band_results(int k, int& count) {
+    CutWorkerPool& p = cut_worker_pool;
+    const CutStrip* strips = thread_work_arrays.cut_strips.get();
+    p.band_list.clear();
+    for (int n = 0; n < stamp_batch.bands; ++n)
+        p.band_list.push_back(&strips[n].results[static_cast<std::size_t>(k)]);
+    count = stamp_batch.bands;
+    return p.band_list.data();
+}
 
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count) {
-    CutWorkerPool& p = cut_worker_pool;
-    p.band_list.clear();
-    if (!p.running || p.band_count < 2 || stamp_params.fast_run)
-        return cut_on_calling_thread(first_row, last_row, count);
-    const long long rows = std::max(last_row - first_row + 1, 0);
+    if (stamp_params.fast_run) return cut_stamp_on_calling_thread(first_row, last_row, count);
+    const int rows = std::max(last_row - first_row + 1, 0);
     const long long columns = std::max(stamp_params.last_column - stamp_params.first_column + 1, 0);
-    const int bands =
-        std::min(stamp_band_count(rows * columns, p.band_count, p.min_band_nodes), MAX_STAMP_BANDS);
-    if (bands == 1) return cut_on_calling_thread(first_row, last_row, count);
-    CutStrip* strips = thread_work_arrays.cut_strips.get();
-    const long long span = last_row - first_row;
-    int next = first_row;
-    for (int k = 0; k < bands; ++k) {
-        strips[k].first_row = next;
-        strips[k].last_row = first_row + static_cast<int>(span * (k + 1) / bands);
-        next = strips[k].last_row + 1;
-    }
-    CutPoolWords& w = p.words;
-    publish_stamp(w, bands);
-    cut_claimed_bands(w, bands - 1);
-    wait_for_bands(w, bands);
-    for (int k = 0; k < bands; ++k) p.band_list.push_back(&strips[k].result);
-    p.last_band_count = bands;
-    count = bands;
-    return p.band_list.data();
+    const int bands = pool_band_count(rows * columns, rows);
+    if (bands < 2) return cut_stamp_on_calling_thread(first_row, last_row, count);
+    // The stamp as a batch of one: its rows split by work, nothing to undo.
+    clear_stamp_batch();
+    stamp_params.first_row = first_row;
+    stamp_params.last_row = last_row;
+    add_current_stamp_to_batch();
+    StampBatch& b = stamp_batch;
+    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
+    b.bands = bands;
+    cut_batch_over_pool(bands);
+    if (stamp_params.sum_volume) gather_batch_row_sums(0);
+    return batch_band_results(0, count);
 }
 
 int set_thread_ideal_processor(int n) {

@@ -1,16 +1,17 @@
-// The cutting worker pool. A stamp's footprint rows are split into bands; the pooled
-// threads and the calling thread each claim bands until none is left, then the caller waits
-// for the bands still being cut. Each thread first tries the band of its own number (the
-// caller the last one), so that from stamp to stamp a band's rows stay in the cache of the
-// thread that cut them, and then takes whatever band nobody took. So a thread that is asleep
-// or preempted on a busy machine never holds the stamp up: the caller cuts the bands nobody
-// took, and a stamp over the pool costs at most the hand-over more than one without.
-// Idle threads spin briefly after a stamp (the next one follows within microseconds during a
-// run) and then sleep on the job word (std::atomic wait/notify); nothing yields in a loop.
-// Only a normal run starts the pool; a stamp of a fast run, or any stamp while the pool is
-// not started, is cut on the calling thread as one band. A small footprint is split into
-// fewer bands (down to one, on the calling thread) so that each band gets at least
-// min_band_nodes nodes. The bands' results merge in row order, so the outcome depends
+// The cutting worker pool. A piece of work (one stamp, or a batch of stamps of one move,
+// stamp_batch.h) has its footprint rows split into bands, up to BANDS_PER_THREAD per
+// thread; the pooled threads and the calling thread each claim bands until none is left,
+// then the caller waits for the bands still being cut. Each thread first takes the bands of
+// its own share (the caller the last share), so that from one piece of work to the next a
+// band's rows stay in the cache of the thread that cut them, and then takes whatever band
+// nobody took. So a thread that is asleep, preempted or slowed by rows with more material
+// never holds the work up: the others cut the bands it has not reached.
+// Idle threads poll briefly after a piece of work (the next one follows within tens of
+// microseconds during a run) and then sleep on the job word (std::atomic wait/notify);
+// nothing yields in a loop. Only a normal run starts the pool; a stamp of a fast run, or
+// any stamp while the pool is not started, is cut on the calling thread as one band. Small
+// work is split into fewer bands (down to one, on the calling thread) so that the bands
+// are worth handing over. The bands' results merge in row order, so the outcome depends
 // neither on the band count nor on which thread cut which band.
 #pragma once
 
@@ -21,10 +22,18 @@
 #include <vector>
 
 #include "workpiece/stamp_result.h"
+#include "workpiece/stamp_undo_log.h"
 
 // Footprint nodes (rows x columns) one band must get before a stamp is split over the
 // pool: below this a band costs about as much to hand over as to cut (bench/run_bench).
 constexpr int MIN_BAND_NODES = 400;
+// Rows one band must get (unless min_band_nodes is 0): a thinner band costs more to claim
+// than it balances.
+constexpr int MIN_BAND_ROWS = 4;
+// Bands per thread of a large piece of work: each thread first cuts the bands of its own
+// share and then takes those that others have not reached, so a thread whose rows hold
+// more material (the uncut side of a raster's footprint) is helped by the others.
+constexpr int BANDS_PER_THREAD = 4;
 
 struct CutStrip {
     int index = 0;      // band number
@@ -35,9 +44,15 @@ struct CutStrip {
     // for stamp J by turning a smaller number into J, so a thread still holding an older
     // stamp never takes a band of a newer one. Numbers only grow (48 bits never wrap).
     std::atomic<std::uint64_t> claimed_job{0};
-    // What the band found in the last stamp; on its own cache lines, so that the thread
-    // writing it does not slow down the others claiming bands.
+    // What the band found in the last stamp cut without the pool; on its own cache lines,
+    // so that the thread writing it does not slow down the others claiming bands.
     alignas(64) BandResult result;
+    // Pooled bands: what the band found in each stamp of the last batch, and the old
+    // values of what it cut (stamp_batch.h).
+    std::vector<BandResult> results;
+    std::vector<double> row_volumes;  // the band's row sums of each stamp (stamp_batch.h)
+    std::vector<double> row_moments;
+    StampUndoLog undo;
 };
 
 // Threads and work records shared by the cutting pool and the workpiece offset pool; the
@@ -67,12 +82,12 @@ struct CutPoolWords {
 
 struct CutWorkerPool {
     int processor_count = 1;
-    int band_count = 0;                   // 0: no pool; else the most bands of a pooled stamp
+    int band_count = 0;                   // 0: no pool; else the threads that cut, the caller's too
     int pooled_count = 0;                 // band_count - 1 threads
     int running = 0;                      // 1 between start_cut_workers and stop_cut_workers
     int ideal_processor = -1;             // processor the command line asked for (recorded only)
     int min_band_nodes = MIN_BAND_NODES;  // nodes per band at least; 0 always uses every band
-    int last_band_count = 0;  // bands that cut the last stamp (1: the calling thread alone)
+    int last_band_count = 0;  // bands that cut the last stamp or batch (1: the calling thread)
     CutStrip single_strip;    // the one band of a stamp without the pool
     std::vector<const BandResult*> band_list;  // results of the last stamp, in row order
     CutPoolWords words;
@@ -105,10 +120,26 @@ int cut_strip_worker(CutStrip* strip);
 // min_band_nodes nodes, at least 1 and at most band_count.
 int stamp_band_count(long long nodes, int band_count, int min_band_nodes);
 
+// The bands a piece of work of `nodes` footprint nodes over `rows` rows is split into: 1
+// without a running pool of two or more bands, else stamp_band_count's answer, and with a
+// min_band_nodes above 0 at most one band per MIN_BAND_ROWS rows.
+int pool_band_count(long long nodes, int rows);
+
 // Cuts rows first_row..last_row (columns stamp_params.first_column..last_column) of the
 // current stamp over the pool, or as one band on the calling thread. Returns the band
 // results in row order; count receives their number.
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count);
+
+// The same as one band on the calling thread.
+const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row, int& count);
+
+// Hands stamp_batch to bands 0..bands-1 (rows set by split_batch_rows), cuts bands on the
+// calling thread too and waits until every band is done.
+void cut_batch_over_pool(int bands);
+
+// The results of stamp k of the last batch cut over the pool, in row order; count
+// receives their number.
+const BandResult* const* batch_band_results(int k, int& count);
 
 // Records the processor that the command line asked the user-interface thread to prefer.
 // Linux offers no soft preference and a hard affinity would be a different promise, so the

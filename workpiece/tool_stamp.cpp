@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/switches.h"
 #include "workpiece/cell_range.h"
@@ -20,9 +21,12 @@
 #include "workpiece/stamp_context.h"
 
 CutGrid cut_grid;
-StampParams stamp_params;
-std::vector<double> stamp_row_volumes;
-std::vector<double> stamp_row_moments;
+thread_local constinit StampParams stamp_params;
+thread_local constinit RowSumSlots stamp_row_volumes;
+thread_local constinit RowSumSlots stamp_row_moments;
+
+std::vector<double> own_row_volumes;
+std::vector<double> own_row_moments;
 
 namespace {
 
@@ -144,8 +148,10 @@ void tool_point_at(const double p[3], double point[3]) {
 void reset_tool_stamp() {
     cut_grid = CutGrid{};
     stamp_params = StampParams{};
-    stamp_row_volumes.clear();
-    stamp_row_moments.clear();
+    own_row_volumes.clear();
+    own_row_moments.clear();
+    stamp_row_volumes.slots = nullptr;
+    stamp_row_moments.slots = nullptr;
     stamp_row_scan = scan_stamp_rows;
 }
 
@@ -195,16 +201,20 @@ int stamp_step_case(double du, double dv, double dw) {
     return STEP_CASE_NONE;
 }
 
+void start_stamp_outcome(int run_mode, int stamp_index) {
+    reset_stamp_result();
+    engagement_stats.min_distance = 100000.0;
+    engagement_stats.max_distance = 0.0;
+    if (run_mode == 1 || (run_mode == 2 && stamp_index == 1)) reset_dirty_rect(dirty_rect);
+}
+
 int begin_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_tags, int nx,
                 int ny, int nx_1, int ny_1, double pitch, double cell_area, int run_mode,
                 int stamp_index, double du, double dv, int step_case) {
     set_cut_grid(heights, attributes, grid_config.line_layer_enabled ? line_tags : nullptr, nx, ny,
                  nx_1, ny_1, cell_area);
     cut_grid.pitch = pitch;
-    reset_stamp_result();
-    engagement_stats.min_distance = 100000.0;
-    engagement_stats.max_distance = 0.0;
-    if (run_mode == 1 || (run_mode == 2 && stamp_index == 1)) reset_dirty_rect(dirty_rect);
+    start_stamp_outcome(run_mode, stamp_index);
     double point[3];
     stamp_tool_point(point);
     const double w = point[2];
@@ -230,13 +240,16 @@ int begin_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_ta
     StampParams& p = stamp_params;
     p.first_row = first_row;
     p.last_row = last_row;
+    p.footprint_radius = radius;
     set_run_params(p);
     set_tool_params(p);
     const std::size_t rows = static_cast<std::size_t>(last_row - first_row + 1);
-    if (stamp_row_volumes.size() < rows) {
-        stamp_row_volumes.resize(rows);
-        stamp_row_moments.resize(rows);
+    if (own_row_volumes.size() < rows) {
+        own_row_volumes.resize(rows);
+        own_row_moments.resize(rows);
     }
+    stamp_row_volumes.slots = own_row_volumes.data();
+    stamp_row_moments.slots = own_row_moments.data();
     return 1;
 }
 

@@ -8,6 +8,7 @@
 // own (radius_stamp.h), dispatched from cut_at_position.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct StampParams {
     int step_case = 0;                       // STEP_CASE_*
 
     int first_row = 0, last_row = 0;  // the footprint's rows (clamped)
+    double footprint_radius = 0.0;    // mm, the radius the footprint's square was taken for
     int fast_run = 0;
     int optimise = 0;
     int arbor_check = 0, length_check = 0, tip_check = 0;
@@ -77,8 +79,16 @@ struct StampParams {
     RequiredValues required;      // required values at the start of the stamp
 };
 
+// Where the row scan of a thread writes its sums of one stamp: row j at [j - first_row].
+struct RowSumSlots {
+    double* slots = nullptr;
+    double& operator[](std::size_t row) const { return slots[row]; }
+};
+
 extern CutGrid cut_grid;
-extern StampParams stamp_params;
+// Each thread cuts the stamp of its own copy: the pooled threads of a batch of stamps cut
+// different stamps at the same time.
+extern thread_local constinit StampParams stamp_params;
 
 // Returns the kernel's grid view and parameters to their start values.
 void reset_tool_stamp();
@@ -137,8 +147,13 @@ void stamp_tool_point(double point[3]);
 // The same for a grid-relative program position p (mm).
 void tool_point_at(const double p[3], double point[3]);
 
-// Steps shared by every stamp kind: resets the results, places the tool, chooses the
-// footprint and fills stamp_params. Returns 1 when there is something to cut, 0 when the
+// Resets what a stamp leaves (stamp_result, the extremes of engagement_stats and, in run
+// mode 1 and at the first stamp of a move in mode 2, dirty_rect).
+void start_stamp_outcome(int run_mode, int stamp_index);
+
+// Steps shared by every stamp kind: resets the results (start_stamp_outcome), places the
+// tool, chooses the footprint, fills stamp_params and points the calling thread's row sums
+// at storage of its own. Returns 1 when there is something to cut, 0 when the
 // tool is above the block or its footprint misses the grid.
 int begin_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_tags, int nx,
                 int ny, int nx_1, int ny_1, double pitch, double cell_area, int run_mode,
@@ -148,6 +163,9 @@ int begin_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_ta
 // order, applies the deferred paint marks and marks the grid as cut when anything was.
 void finish_stamp(const BandResult* const* bands, int band_count);
 
-// Per-row volume and moment sums of the current stamp, indexed by row - first_row.
-extern std::vector<double> stamp_row_volumes;
-extern std::vector<double> stamp_row_moments;
+// Per-row volume and moment sums of the thread's current stamp, indexed by row - first_row.
+extern thread_local constinit RowSumSlots stamp_row_volumes;
+extern thread_local constinit RowSumSlots stamp_row_moments;
+// Storage of the row sums of the stamps that begin_stamp prepares (the calling thread's).
+extern std::vector<double> own_row_volumes;
+extern std::vector<double> own_row_moments;

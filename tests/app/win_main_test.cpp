@@ -161,7 +161,7 @@ TEST_F(WinMainTest, CommandLinePlacesTheWindowAndSizesThePaneFont) {
 TEST_F(WinMainTest, WorkArraysFollowTheThreadSettings) {
     std::ofstream("kirnex.ini") << "[Define]\nthreadnc=3\nthreadno=2\n";
     ASSERT_EQ(start_up_program("", platform::SW_SHOWNORMAL), 1);
-    EXPECT_EQ(thread_work_arrays.cut_strip_count, 3);
+    EXPECT_EQ(thread_work_arrays.cut_strip_count, 3 * BANDS_PER_THREAD);
     EXPECT_EQ(thread_work_arrays.offset_thread_count, 2);
     EXPECT_EQ(shut_down_program(0), 0);
     EXPECT_EQ(thread_work_arrays.cut_strip_count, 0);

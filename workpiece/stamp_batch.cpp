@@ -1,0 +1,229 @@
+// Batches of stamps over the cutting pool (see stamp_batch.h).
+#include "workpiece/stamp_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "workpiece/check_modes.h"
+#include "workpiece/current_tool.h"
+#include "workpiece/cut_worker_pool.h"
+#include "workpiece/stamp_context.h"
+#include "workpiece/stamp_undo_log.h"
+
+StampBatch stamp_batch;
+
+namespace {
+
+// Work of a row besides its nodes (setting up its half rows), in nodes.
+constexpr float ROW_WORK = 4.0f;
+
+// The next stamp of the batch, with the storage an earlier batch left in it.
+BatchStamp& next_stamp() {
+    StampBatch& b = stamp_batch;
+    if (static_cast<int>(b.stamps.size()) <= b.count)
+        b.stamps.resize(static_cast<std::size_t>(b.count) + 1);
+    return b.stamps[static_cast<std::size_t>(b.count++)];
+}
+
+// The calling thread's row sums go to the stamp's own storage.
+void use_row_sums_of(BatchStamp& s) {
+    stamp_row_volumes.slots = s.row_volumes.data();
+    stamp_row_moments.slots = s.row_moments.data();
+}
+
+// Adds the work of each row of stamp s (the chord of its footprint disc, at most its
+// column count) to work[row - first_row].
+void add_row_work(const StampParams& p, int first_row, std::vector<float>& work) {
+    const float pitch = static_cast<float>(cut_grid.pitch);
+    const float v = static_cast<float>(p.tool_point[1]);
+    const float r_sq = static_cast<float>(p.footprint_radius * p.footprint_radius);
+    const float columns = static_cast<float>(p.last_column - p.first_column + 1);
+    for (int j = p.first_row; j <= p.last_row; ++j) {
+        const float dv = v - static_cast<float>(j) * pitch;
+        const float half_sq = r_sq - dv * dv;
+        const float chord = half_sq > 0.0f ? 2.0f * std::sqrt(half_sq) / pitch + 1.0f : 1.0f;
+        work[static_cast<std::size_t>(j - first_row)] += std::min(chord, columns) + ROW_WORK;
+    }
+}
+
+}  // namespace
+
+void add_current_stamp_to_batch() {
+    StampBatch& b = stamp_batch;
+    BatchStamp& s = next_stamp();
+    const StampParams& p = stamp_params;
+    s.params = p;
+    s.cuts = 1;
+    const int rows = p.last_row - p.first_row + 1;
+    s.nodes = static_cast<long long>(rows) * (p.last_column - p.first_column + 1);
+    if (s.row_volumes.size() < static_cast<std::size_t>(rows)) {
+        s.row_volumes.resize(static_cast<std::size_t>(rows));
+        s.row_moments.resize(static_cast<std::size_t>(rows));
+    }
+    s.row_offset = b.row_total;
+    b.row_total += static_cast<std::size_t>(rows);
+    b.nodes += s.nodes;
+    const bool first = b.last_row < b.first_row;
+    b.first_row = first ? p.first_row : std::min(b.first_row, p.first_row);
+    b.last_row = first ? p.last_row : std::max(b.last_row, p.last_row);
+}
+
+void reset_stamp_batch() {
+    stamp_batch = StampBatch{};
+}
+
+int stamp_batching_allowed(int run_mode) {
+    const CutWorkerPool& pool = cut_worker_pool;
+    const CheckModes& m = check_modes;
+    const StampContext& c = stamp_context;
+    const int type = current_tool.shape.type;
+    if (!pool.running || pool.band_count < 2 || m.fast_run || m.arbor_check == 1) return 0;
+    if (type == TOOL_TYPE_RADIUS || type == TOOL_TYPE_SCRIBER) return 0;
+    if (c.paint_compensation_alarm && c.compensation_alarm) return 0;
+    if (run_mode != STAMP_RUN_MODE_NO_DRAWING) return 0;
+    return 1;
+}
+
+void clear_stamp_batch() {
+    StampBatch& b = stamp_batch;
+    b.count = 0;
+    b.nodes = 0;
+    b.row_total = 0;
+    b.first_row = 0;
+    b.last_row = -1;
+    b.bands = 0;
+    b.keep_undo = 0;
+}
+
+int stamp_batch_full() {
+    const StampBatch& b = stamp_batch;
+    return b.count >= MAX_BATCH_STAMPS || b.nodes >= MAX_BATCH_NODES ? 1 : 0;
+}
+
+void add_batch_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_tags, int nx,
+                     int ny, int nx_1, int ny_1, double pitch, double cell_area, int run_mode,
+                     int stamp_index, double du, double dv, double dw) {
+    if (begin_stamp(heights, attributes, line_tags, nx, ny, nx_1, ny_1, pitch, cell_area, run_mode,
+                    stamp_index, du, dv, stamp_step_case(du, dv, dw))) {
+        add_current_stamp_to_batch();
+    } else {
+        BatchStamp& s = next_stamp();
+        s.cuts = 0;
+        s.nodes = 0;
+    }
+}
+
+void cut_stamp_batch() {
+    StampBatch& b = stamp_batch;
+    const int bands = b.count > 0 ? pool_band_count(b.nodes, b.last_row - b.first_row + 1) : 1;
+    b.keep_undo = 0;
+    if (bands < 2) {
+        b.bands = 1;
+        return;
+    }
+    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
+    b.bands = bands;
+    b.keep_undo = b.count > 1 ? 1 : 0;
+    cut_batch_over_pool(bands);
+    if (b.count > 1) b.stamps_cut_ahead += b.count;
+}
+
+int finish_batch_stamp(int k, int run_mode, int stamp_index) {
+    StampBatch& b = stamp_batch;
+    BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+    start_stamp_outcome(run_mode, stamp_index);
+    if (!s.cuts) return 0;
+    stamp_params = s.params;
+    use_row_sums_of(s);
+    int count = 0;
+    if (b.bands <= 1) {
+        const BandResult* const* bands =
+            cut_stamp_on_calling_thread(s.params.first_row, s.params.last_row, count);
+        finish_stamp(bands, count);
+        return 0;
+    }
+    if (s.params.sum_volume) gather_batch_row_sums(k);
+    const BandResult* const* bands = batch_band_results(k, count);
+    int marks = 0;
+    for (int i = 0; i < count; ++i) marks |= bands[i]->marks.empty() ? 0 : 1;
+    const int undone = marks && k + 1 < b.count ? 1 : 0;
+    if (undone) undo_batch_stamps_after(k);
+    finish_stamp(bands, count);
+    return undone;
+}
+
+void undo_batch_stamps_after(int k) {
+    const StampBatch& b = stamp_batch;
+    if (b.bands <= 1) return;
+    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    for (int i = 0; i < b.bands; ++i) undo_stamps_after(strips[i].undo, cut_grid, k);
+}
+
+void gather_batch_row_sums(int k) {
+    StampBatch& b = stamp_batch;
+    BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+    const CutStrip* strips = thread_work_arrays.cut_strips.get();
+    for (int n = 0; n < b.bands; ++n) {
+        const int first = std::max(strips[n].first_row, s.params.first_row);
+        const int last = std::min(strips[n].last_row, s.params.last_row);
+        for (int j = first; j <= last; ++j) {
+            const auto r = static_cast<std::size_t>(j - s.params.first_row);
+            s.row_volumes[r] = strips[n].row_volumes[s.row_offset + r];
+            s.row_moments[r] = strips[n].row_moments[s.row_offset + r];
+        }
+    }
+    use_row_sums_of(s);
+}
+
+void cut_batch_band(CutStrip& strip) {
+    StampBatch& b = stamp_batch;
+    clear_undo_log(strip.undo);
+    // Row sums in the band's own storage: bands writing neighbouring rows of one array
+    // would share its cache lines.
+    if (strip.row_volumes.size() < b.row_total) {
+        strip.row_volumes.resize(b.row_total);
+        strip.row_moments.resize(b.row_total);
+    }
+    for (int k = 0; k < b.count; ++k) {
+        BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+        BandResult& result = strip.results[static_cast<std::size_t>(k)];
+        begin_band_result(result, s.params.required);
+        const int first = std::max(strip.first_row, s.params.first_row);
+        const int last = std::min(strip.last_row, s.params.last_row);
+        if (!s.cuts || first > last) continue;
+        stamp_params = s.params;
+        stamp_row_volumes.slots = strip.row_volumes.data() + s.row_offset;
+        stamp_row_moments.slots = strip.row_moments.data() + s.row_offset;
+        if (b.keep_undo && k > 0) {  // nothing undoes the first stamp
+            save_undo_rows(strip.undo, cut_grid, k, first, last, s.params.first_column,
+                           s.params.last_column);
+        }
+        cut_stamp_rows(result, first, last);
+    }
+}
+
+void split_batch_rows(CutStrip* strips, int bands) {
+    StampBatch& b = stamp_batch;
+    const int rows = std::max(b.last_row - b.first_row + 1, 0);
+    b.row_work.assign(static_cast<std::size_t>(rows), 0.0f);
+    for (int k = 0; k < b.count; ++k) {
+        const BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+        if (s.cuts) add_row_work(s.params, b.first_row, b.row_work);
+    }
+    float total = 0.0f;
+    for (const float w : b.row_work) total += w;
+    // Band n ends after the first row at which the work so far reaches (n + 1) / bands of
+    // the whole; the last band ends at the last row.
+    int row = 0;
+    float done = 0.0f;
+    for (int n = 0; n < bands; ++n) {
+        strips[n].first_row = b.first_row + row;
+        const float share = total * static_cast<float>(n + 1) / static_cast<float>(bands);
+        if (n == bands - 1) {
+            row = rows;
+        } else {
+            while (row < rows && done < share) done += b.row_work[static_cast<std::size_t>(row++)];
+        }
+        strips[n].last_row = b.first_row + row - 1;
+    }
+}

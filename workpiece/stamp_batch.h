@@ -1,0 +1,108 @@
+// A batch of stamps of one move, cut over the cutting pool at once. The caller first
+// computes every stamp's parameters in order (add_batch_stamp); the bands then cut the
+// rows of the union of the footprints, each band its own disjoint rows, stamp after stamp
+// without meeting the others. Every row sees the stamps in order and depends on no other
+// row, so the grid is the same as after cutting the stamps one by one. Each band keeps per
+// stamp its results, writes the stamp's row sums and logs the old values of the row spans
+// it is about to cut. The caller then takes the stamps in order (finish_batch_stamp), each
+// leaving exactly what the stamp alone leaves; when the run ends after a stamp, the later
+// stamps are undone from the logs (undo_batch_stamps_after).
+// Paint marks on neighbours are set by the caller after a stamp, and a later cut clears a
+// node's mark: so a stamp that sets marks first undoes the later stamps of its batch,
+// which the caller then cuts one by one.
+// Only stamps that depend on each other through nothing but the rows are batched (see
+// stamp_batching_allowed).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "workpiece/stamp_result.h"
+#include "workpiece/tool_stamp.h"
+
+struct CutStrip;
+
+// Most stamps in one batch.
+constexpr int MAX_BATCH_STAMPS = 64;
+// Footprint nodes after which a batch takes no further stamp; it bounds the undo logs
+// (9 bytes a node with the line layer) to this plus one footprint.
+constexpr long long MAX_BATCH_NODES = 1 << 18;
+
+struct BatchStamp {
+    StampParams params;
+    int cuts = 0;                     // 1 when the stamp has rows to cut (begin_stamp said so)
+    long long nodes = 0;              // footprint nodes (rows x columns)
+    std::vector<double> row_volumes;  // mm³ per footprint row, row - params.first_row
+    std::vector<double> row_moments;
+    std::size_t row_offset = 0;  // where each band keeps the stamp's row sums
+};
+
+struct StampBatch {
+    std::vector<BatchStamp> stamps;  // the first `count` are the batch's; the rest keep storage
+    int count = 0;
+    long long nodes = 0;        // footprint nodes of the batch
+    std::size_t row_total = 0;  // footprint rows of the batch's stamps, summed
+    int first_row = 0;          // rows of the union of the footprints (empty when last < first)
+    int last_row = -1;
+    int bands = 0;      // bands that cut the batch; 0 until cut, 1: cut at finish_batch_stamp
+    int keep_undo = 0;  // the bands log old values for every stamp but the first
+    std::vector<float> row_work;     // estimated work of each union row (split_batch_rows)
+    long long stamps_cut_ahead = 0;  // stamps of batches of two or more cut over the pool
+};
+
+extern StampBatch stamp_batch;
+
+// Returns the batch to its start values, freeing its storage.
+void reset_stamp_batch();
+
+// 1 when the stamps of the current move may be cut in batches: the pool runs with two or
+// more bands in a normal run, the tool is a profile tool (no RADIUS tool, no scriber), the
+// arbor check is not 1 (its required lengths shape the next stamp's footprint and
+// surfaces), nothing re-projects cut nodes and a cut does not paint every node it cuts.
+// The caller also keeps to run modes that draw nothing per stamp and to moves other
+// than NURBS.
+int stamp_batching_allowed(int run_mode);
+
+// Empties the batch (keeping its storage).
+void clear_stamp_batch();
+
+// 1 when the batch takes no further stamp (MAX_BATCH_STAMPS or MAX_BATCH_NODES reached).
+int stamp_batch_full();
+
+// Computes the parameters of a stamp at stamp_context.program_position exactly as
+// cut_at_position would (same arguments) and appends it to the batch.
+void add_batch_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_tags, int nx,
+                     int ny, int nx_1, int ny_1, double pitch, double cell_area, int run_mode,
+                     int stamp_index, double du, double dv, double dw);
+
+// Appends the calling thread's current stamp (stamp_params, as begin_stamp left it).
+void add_current_stamp_to_batch();
+
+// Cuts the batch's stamps over the pool's bands. A batch too small to split over two
+// bands is left to be cut stamp by stamp by finish_batch_stamp.
+void cut_stamp_batch();
+
+// Stamp k (0-based) of the cut batch: leaves stamp_result, engagement_stats, dirty_rect,
+// required_values and the grid's paint marks and state as cut_at_position leaves them for
+// that stamp. Returns 1 when the stamp set paint marks and so undid the later stamps of the
+// batch: the caller cuts them one by one.
+int finish_batch_stamp(int k, int run_mode, int stamp_index);
+
+// Collects the row sums of stamp k from the bands that cut it into the stamp's own
+// row_volumes and row_moments, and points the calling thread's row sums at them.
+void gather_batch_row_sums(int k);
+
+// Puts back the nodes that the stamps after stamp k (0-based) of the batch cut, newest
+// first.
+void undo_batch_stamps_after(int k);
+
+// Cuts the rows of one pooled band for every stamp of the batch into the band's results,
+// logging old values when the batch keeps them. The work of each pooled thread.
+void cut_batch_band(CutStrip& strip);
+
+// Sets the rows of bands 0..bands-1 of the pool for the batch: the union of the
+// footprints' rows split into consecutive bands of about equal work (the chords of the
+// footprint discs that cross each row), the first band from the batch's first row, the
+// last to its last row; a band may be empty.
+void split_batch_rows(CutStrip* strips, int bands);
