@@ -153,6 +153,8 @@ void reset_cut_worker_pool() {
     p.running = 0;
     p.ideal_processor = -1;
     p.min_band_nodes = MIN_BAND_NODES;
+    p.pace = PoolPace{};
+    p.follow_pace = 1;
     p.last_band_count = 0;
     p.single_strip.pooled = 0;
     p.band_list.clear();
@@ -228,6 +230,7 @@ int start_cut_workers(int band_count) {
         return 0;
     }
     p.band_count = band_count;
+    p.pace = PoolPace{};
     p.pooled_count = pooled;
     p.running = 1;
     return 1;
@@ -260,10 +263,12 @@ int stamp_band_count(long long nodes, int band_count, int min_band_nodes) {
 }
 
 int pool_band_count(long long nodes, int rows) {
-    const CutWorkerPool& p = cut_worker_pool;
+    CutWorkerPool& p = cut_worker_pool;
+    pace_not_chosen(p.pace);
     if (!p.running || p.band_count < 2) return 1;
     const int threads = stamp_band_count(nodes, p.band_count, p.min_band_nodes);
     if (p.min_band_nodes <= 0 || threads < 2) return threads;
+    if (p.follow_pace && !pace_prefers_pool(p.pace)) return 1;
     const int bands = std::min(threads * BANDS_PER_THREAD, std::max(rows / MIN_BAND_ROWS, 1));
     return std::min(bands, MAX_STAMP_BANDS);
 }
@@ -274,7 +279,16 @@ const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row
     s.pooled = 0;
     s.first_row = first_row;
     s.last_row = last_row;
+    const bool timed = p.pace.timing_single != 0;
+    const auto start =
+        timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     cut_strip_worker(&s);
+    if (timed) {
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const long long columns = stamp_params.last_column - stamp_params.first_column + 1;
+        record_pace(p.pace, 0, std::max(last_row - first_row + 1, 0) * std::max(columns, 0LL),
+                    took.count());
+    }
     p.band_list.clear();
     p.band_list.push_back(&s.result);
     p.last_band_count = 1;
@@ -289,9 +303,12 @@ void cut_batch_over_pool(int bands) {
         if (strips[k].results.size() < stamps) strips[k].results.resize(stamps);
     }
     CutPoolWords& w = cut_worker_pool.words;
+    const auto start = std::chrono::steady_clock::now();
     publish_stamp(w, bands);
     cut_claimed_bands(w, cut_worker_pool.band_count - 1);
     wait_for_bands(w, bands);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    record_pace(cut_worker_pool.pace, 1, stamp_batch.nodes, took.count());
     cut_worker_pool.last_band_count = bands;
 }
 

@@ -11,8 +11,9 @@
 // nothing yields in a loop. Only a normal run starts the pool; a stamp of a fast run, or
 // any stamp while the pool is not started, is cut on the calling thread as one band. Small
 // work is split into fewer bands (down to one, on the calling thread) so that the bands
-// are worth handing over. The bands' results merge in row order, so the outcome depends
-// neither on the band count nor on which thread cut which band.
+// are worth handing over, and work is split only while the pool's pace (pool_pace.h)
+// finds it faster than the calling thread alone. The bands' results merge in row order, so the
+// outcome depends neither on the band count nor on which thread cut which band.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "workpiece/pool_pace.h"
 #include "workpiece/stamp_result.h"
 #include "workpiece/stamp_undo_log.h"
 
@@ -87,6 +89,8 @@ struct CutWorkerPool {
     int running = 0;                      // 1 between start_cut_workers and stop_cut_workers
     int ideal_processor = -1;             // processor the command line asked for (recorded only)
     int min_band_nodes = MIN_BAND_NODES;  // nodes per band at least; 0 always uses every band
+    PoolPace pace;                        // whether splitting pays now (with min_band_nodes > 0)
+    int follow_pace = 1;                  // 0: split whatever the pace finds (tests of the split)
     int last_band_count = 0;  // bands that cut the last stamp or batch (1: the calling thread)
     CutStrip single_strip;    // the one band of a stamp without the pool
     std::vector<const BandResult*> band_list;  // results of the last stamp, in row order
@@ -122,7 +126,8 @@ int stamp_band_count(long long nodes, int band_count, int min_band_nodes);
 
 // The bands a piece of work of `nodes` footprint nodes over `rows` rows is split into: 1
 // without a running pool of two or more bands, else stamp_band_count's answer, and with a
-// min_band_nodes above 0 at most one band per MIN_BAND_ROWS rows.
+// min_band_nodes above 0 at most one band per MIN_BAND_ROWS rows, and 1 while the pool's
+// pace finds the calling thread alone faster.
 int pool_band_count(long long nodes, int rows);
 
 // Cuts rows first_row..last_row (columns stamp_params.first_column..last_column) of the

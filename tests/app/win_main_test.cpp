@@ -155,7 +155,9 @@ TEST_F(WinMainTest, CommandLinePlacesTheWindowAndSizesThePaneFont) {
     EXPECT_EQ(platform::rect_width(frame), 900);
     EXPECT_EQ(platform::rect_height(frame), 640);
     EXPECT_EQ(main_window_state.pane_font_height, 18);
-    if (platform::processor_count() > 1) EXPECT_EQ(cut_worker_pool.ideal_processor, 0);
+    if (platform::processor_count() > 1) {
+        EXPECT_EQ(cut_worker_pool.ideal_processor, 0);
+    }
 }
 
 TEST_F(WinMainTest, WorkArraysFollowTheThreadSettings) {

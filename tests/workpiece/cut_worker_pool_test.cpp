@@ -205,6 +205,7 @@ class StampBatchTest : public CutWorkerPoolTest {
         cutter_geometry.cutting_radius_with_clearance = 3.4;
         reset_required_values();
         EXPECT_EQ(start_cut_workers(bands), 1);
+        cut_worker_pool.follow_pace = 0;  // every batch over the pool, however fast it is
         if (batched) {
             EXPECT_EQ(stamp_batching_allowed(STAMP_RUN_MODE_NO_DRAWING), 1);
         }

@@ -1,0 +1,94 @@
+// The pool's pace: splitting only while the pool is the faster, probes of the other way
+// as seldom as the other way is slower, and means that follow a change of the load.
+#include "workpiece/pool_pace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Decisions of `count` pieces; returns how many went over the pool.
+int pooled_decisions(PoolPace& pace, int count) {
+    int pooled = 0;
+    for (int k = 0; k < count; ++k) pooled += pace_prefers_pool(pace);
+    return pooled;
+}
+
+// Sums of 1000 nodes at ns_per_node.
+PaceSums sums_at(double ns_per_node) {
+    return PaceSums{ns_per_node * 1e-6, 1000.0};
+}
+
+TEST(PoolPaceTest, BothWaysAreMeasuredFirst) {
+    PoolPace pace;
+    EXPECT_EQ(pace_prefers_pool(pace), 1);  // nothing known: the pool
+    EXPECT_EQ(pace.timing_single, 0);
+    record_pace(pace, 1, 1000, 20e-6);
+    EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.pooled), 20.0);
+    EXPECT_EQ(pace_prefers_pool(pace), 0);  // the calling thread alone, timed
+    EXPECT_EQ(pace.timing_single, 1);
+    record_pace(pace, 0, 1000, 4e-6);          // a batch cut stamp by stamp: 1000 nodes in 4 us,
+    record_pace(pace, 0, 1000, 36e-6);         // then 1000 in 36 us (rows not in this cache)
+    EXPECT_DOUBLE_EQ(pace.single.nodes, 0.0);  // counted when the piece is over
+    pace_prefers_pool(pace);
+    EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.single), 20.0);
+}
+
+TEST(PoolPaceTest, TheFasterWayIsTakenAndTheOtherProbedAsSeldomAsItIsSlower) {
+    struct Case {
+        double pooled_ns, single_ns;
+        int period;           // pieces from one probe to the next
+        int expected_pooled;  // of `period` decisions
+    };
+    const Case cases[] = {
+        {7.0, 7.0, PACE_PROBE_PERIOD, PACE_PROBE_PERIOD - 1},           // a tie splits
+        {5.0, 10.0, 2 * PACE_PROBE_PERIOD, 2 * PACE_PROBE_PERIOD - 1},  // the pool pays twice
+        {10.0, 5.0, 2 * PACE_PROBE_PERIOD, 1},  // it costs twice: one probe over the pool
+        {50.0, 2.5, 20 * PACE_PROBE_PERIOD, 1},
+        {1000.0, 1.0, PACE_MAX_PROBE_PERIOD, 1},  // never more seldom than this
+    };
+    for (const Case& c : cases) {
+        PoolPace pace;
+        pace.pooled = sums_at(c.pooled_ns);
+        pace.single = sums_at(c.single_ns);
+        EXPECT_EQ(pooled_decisions(pace, c.period), c.expected_pooled)
+            << c.pooled_ns << " / " << c.single_ns;
+        EXPECT_EQ(pooled_decisions(pace, c.period), c.expected_pooled);
+    }
+}
+
+TEST(PoolPaceTest, PiecesWeighByTheirNodesAndOnlyChosenTimesCount) {
+    PoolPace pace;
+    pace.pooled = sums_at(10.0);
+    pace.single = sums_at(10.0);
+    pace_not_chosen(pace);  // a footprint too small to split
+    record_pace(pace, 0, 100, 1e-3);
+    pace_not_chosen(pace);
+    EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.single), 10.0);
+    record_pace(pace, 1, 0, 1e-3);  // no nodes
+    EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.pooled), 10.0);
+    // A small piece that stalled weighs by its 10 nodes: (8.75 us + 100 us) / (875 + 10).
+    record_pace(pace, 1, 10, 100e-6);
+    EXPECT_NEAR(pace_ns_per_node(pace.pooled), 108.75e3 / 885.0, 1e-9);
+}
+
+TEST(PoolPaceTest, AMachineThatGetsBusyTurnsThePoolOff) {
+    // The pool ran at 4 ns a node against 10 alone; then its threads are descheduled and
+    // every pooled piece takes 40 ns a node. Within a few pieces the pool is left.
+    PoolPace pace;
+    pace.pooled = sums_at(4.0);
+    pace.single = sums_at(10.0);
+    int pieces = 0;
+    while (pace_ns_per_node(pace.pooled) <= pace_ns_per_node(pace.single) && pieces < 100) {
+        if (pace_prefers_pool(pace)) {
+            record_pace(pace, 1, 1000, 40e-6);
+        } else {
+            record_pace(pace, 0, 1000, 10e-6);
+        }
+        pace_not_chosen(pace);  // the small stamps between the pieces
+        ++pieces;
+    }
+    EXPECT_LT(pieces, 10);
+    EXPECT_EQ(pace_prefers_pool(pace), 0);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Whether cutting over the pool pays on this machine at this moment. A pool can make a run
+// slower than the calling thread alone: on a host whose processors are shared, a pooled
+// thread may be descheduled while it holds a band, and the caller waits for it. So the
+// time per footprint node is kept for work cut over the pool and for work the pace sent to
+// the calling thread alone; work is split only while the pool is the faster, and now and
+// then a piece goes the other way, so that both means follow the machine's load. A probe
+// costs what the slower way costs more, so probes come PACE_PROBE_PERIOD pieces apart
+// times the ratio of the two means (at most PACE_MAX_PROBE_PERIOD): a way much slower is
+// seldom tried again. Which way a piece goes never changes what it cuts.
+#pragma once
+
+constexpr int PACE_PROBE_PERIOD = 64;  // pieces between two probes while both ways are alike
+constexpr int PACE_MAX_PROBE_PERIOD = 8192;
+constexpr double PACE_DECAY = 0.125;  // share of the past a new piece of work replaces
+
+// Time and nodes of one way, each piece's weight decaying by PACE_DECAY as new pieces come,
+// so that the mean per node weights a piece by its nodes and follows the machine's load.
+struct PaceSums {
+    double seconds = 0.0;
+    double nodes = 0.0;  // 0 until measured
+};
+
+// Nanoseconds a node of the sums.
+double pace_ns_per_node(const PaceSums& sums);
+
+struct PoolPace {
+    PaceSums pooled;
+    PaceSums single;
+    int pieces = 0;              // pieces of work decided since the last probe
+    int timing_single = 0;       // the last decision sent the work to the calling thread
+    double piece_seconds = 0.0;  // that piece's time and nodes so far (it may be cut in parts)
+    long long piece_nodes = 0;
+};
+
+// 1 when the next piece of work should be split over the pool, 0 when the calling thread
+// should cut it alone (and is then timed).
+int pace_prefers_pool(PoolPace& pace);
+
+// The next piece of work goes its way without a choice of the pace (too small to split, or
+// no pool): its time is not recorded.
+void pace_not_chosen(PoolPace& pace);
+
+// Adds the time of `nodes` footprint nodes cut over the pool (pooled 1) or by the calling
+// thread alone (pooled 0, recorded only when the pace chose it). A piece sent to the
+// calling thread may be cut in parts (a batch, stamp by stamp): its parts are summed and
+// enter as one piece at the next decision.
+void record_pace(PoolPace& pace, int pooled, long long nodes, double seconds);
