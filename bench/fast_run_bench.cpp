@@ -22,6 +22,7 @@
 #include "definitions/subprogram_index.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
+#include "grid_hash.h"
 #include "nc/fast_run.h"
 #include "nc/machining_run.h"
 #include "nc/modal_state.h"
@@ -121,21 +122,6 @@ double timed_run(const std::string& path, double pitch, int command) {
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     return took.count();
-}
-
-// FNV-1a over the height, attribute and line-tag layers: equal grids give equal hashes.
-std::uint32_t grid_hash() {
-    const HeightGrid& g = height_grid;
-    std::uint32_t hash = 2166136261u;
-    const auto add = [&hash](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t k = 0; k < bytes; ++k) hash = (hash ^ p[k]) * 16777619u;
-    };
-    const auto cells = static_cast<std::size_t>(g.cells);
-    add(g.heights, cells * sizeof(float));
-    add(g.attributes, cells);
-    if (grid_config.line_layer_enabled) add(g.line_tags, cells * sizeof(std::int32_t));
-    return hash;
 }
 
 // The label names the program (when given) and the fast run's grid hash in hex.

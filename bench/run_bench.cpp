@@ -4,7 +4,7 @@
 // cutting pool. Each iteration cuts a fresh block in batch mode (nothing drawn) and runs
 // the program through run_machining from its fresh set-up to its end. Prints the stamps,
 // the run time, the peak resident memory of the process and a hash of the finished grid
-// (heights and attribute bytes), by which a change of the kernel that must not change
+// (heights, attribute bytes and line tags), by which a change of the kernel that must not change
 // results is checked on the same run. Every iteration starts from an uncut block, so the
 // hash does not depend on the iteration count. The runs marked reference_scan cut with
 // the kernel's earlier row scan (reference_row_scan.h): their time is the one the row scan
@@ -28,6 +28,7 @@
 #include "definitions/subprogram_index.h"
 #include "definitions/tool_table.h"
 #include "definitions/ttl_reader.h"
+#include "grid_hash.h"
 #include "nc/machining_run.h"
 #include "nc/modal_state.h"
 #include "nc/nc_source.h"
@@ -121,20 +122,6 @@ void make_block(double pitch) {
     clear_attribute_layers();
 }
 
-// FNV-1a over the height and attribute layers: equal grids give equal hashes.
-double grid_hash() {
-    const HeightGrid& g = height_grid;
-    std::uint32_t hash = 2166136261u;
-    const auto add = [&hash](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t k = 0; k < bytes; ++k) hash = (hash ^ p[k]) * 16777619u;
-    };
-    const auto cells = static_cast<std::size_t>(g.cells);
-    add(g.heights, cells * sizeof(float));
-    add(g.attributes, cells);
-    return static_cast<double>(hash);
-}
-
 long peak_resident_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -183,7 +170,7 @@ void BM_RasterRun(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peak_resident_kib()) / 1024.0;
     state.counters["finished_z_mid"] = static_cast<double>(
         height_grid.heights[(height_grid.ny / 2) * height_grid.nx + height_grid.nx / 2]);
-    state.counters["grid_hash"] = grid_hash();
+    state.counters["grid_hash"] = static_cast<double>(grid_hash());
     stamp_row_scan = scan_stamp_rows;
     free_height_grid();
 }
