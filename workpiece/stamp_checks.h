@@ -88,23 +88,6 @@ inline float cutting_surface(const StampParams& p, double rho_sq) {
     return tool_z_at_distance_sq(p.tool_point[2], p.corner_z, rho_sq);
 }
 
-// surface[k] := cutting_surface(p, rho_sq[k]) for k below n, bit for bit; the ball's arcs
-// of a group are computed together (stamp_simd.h). At and beyond the corner radius the
-// arc's root is of zero, so the arc gives the corner centre's height as cutting_surface
-// does.
-inline void cutting_surfaces(const StampParams& p, const double* rho_sq, float* surface, int n) {
-    if (p.profile_form == PROFILE_FORM_FLAT) {
-        for (int k = 0; k < n; ++k) surface[k] = p.flat_surface;
-    } else if (p.profile_form == PROFILE_FORM_BALL) {
-        ball_arc_surfaces(p.corner_z, p.corner_radius_sq, rho_sq, surface, n);
-        for (int k = 0; k < n; ++k) {
-            if (rho_sq[k] <= 0.0) surface[k] = p.flat_surface;
-        }
-    } else {
-        for (int k = 0; k < n; ++k) surface[k] = cutting_surface(p, rho_sq[k]);
-    }
-}
-
 // The ball form's surface as rho² tends to zero from above: the lowest it takes off the
 // axis (the arc rises with rho²).
 inline float cutting_surface_off_axis(const StampParams& p) {
