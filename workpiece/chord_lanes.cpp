@@ -53,32 +53,49 @@ BlockConstants block_constants(const ChordRow& q) {
             q.flat};
 }
 
-// Eight nodes at columns col0 + lane x step: surface[lane] and rho_sq[lane] := the node's
-// surface and rho²; returns bit lane set when the node lies within the cutting radius.
-using Surfaces8 = unsigned (*)(const BlockConstants& k, double col0, double step, float* surface,
-                               double* rho_sq);
+// The lane functions of one width.
+struct LaneFunctions {
+    // rho_sq[lane] := rho² of the node at column col0 + lane x step, for lane below 8.
+    void (*rho_sq8)(const BlockConstants& k, double col0, double step, double* rho_sq);
+    // For the four nodes from column col0 on: surface and rho_sq; returns bit lane set when
+    // the node lies within the cutting radius and its surface below heights[lane].
+    unsigned (*cuts4)(const BlockConstants& k, double col0, const float* heights, float* surface,
+                      double* rho_sq);
+};
 
-// Bit k set when a[k] > b[k], for k below 8.
-inline unsigned greater_mask8(const float* a, __m128 b_lo, __m128 b_hi) {
-    const __m128 lo = _mm_cmpgt_ps(_mm_loadu_ps(a), b_lo);
-    const __m128 hi = _mm_cmpgt_ps(_mm_loadu_ps(a + 4), b_hi);
+// Bit k set when heights[k] > level, for k below 8.
+inline unsigned above_mask8(const float* heights, float level) {
+    const __m128 wide = _mm_set1_ps(level);
+    const __m128 lo = _mm_cmpgt_ps(_mm_loadu_ps(heights), wide);
+    const __m128 hi = _mm_cmpgt_ps(_mm_loadu_ps(heights + 4), wide);
     return static_cast<unsigned>(_mm_movemask_ps(lo) | (_mm_movemask_ps(hi) << 4));
 }
 
-// The stretch in blocks of eight nodes, from the axis outward. First the surfaces at the
-// blocks' nodes nearest the axis, eight at once; a block whose nearest node lies beyond
-// the cutting radius, or none of whose heights lies above that surface, is not evaluated:
-// the surface never falls outward, so none of its nodes can be cut. With n not a multiple
-// of eight the outermost block is moved inward to end with the stretch; its nodes that
-// its neighbour holds too are computed twice, to the same values, and those it adds lie
-// beyond the node whose surface is its bound. A stretch shorter than a block is evaluated
-// from a copy whose missing heights are minus infinity, never cut.
-std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int first, int n,
-                         float* surface, double* rho_sq, Surfaces8 surfaces8) {
+// A lower bound (mm) of the surface at every node whose rho² is at least rho_sq: the
+// surface at a tabled rho² not above it. The index is taken one below the truncated
+// quotient, which keeps the tabled rho² below rho_sq through the roundings of both.
+inline float surface_bound(const ChordRow& q, double rho_sq) {
+    if (!q.ball) return q.flat;
+    const double steps = rho_sq * q.bound_step_inverse;
+    if (!(steps >= 2.0)) return q.bounds[0];
+    const int index = static_cast<int>(std::min(steps, double{CHORD_BOUND_STEPS + 1})) - 1;
+    return q.bounds[index];
+}
+
+// The stretch in blocks of eight nodes, from the axis outward. First rho² at the blocks'
+// nodes nearest the axis, eight at once; a block whose nearest node lies beyond the
+// cutting radius is not evaluated, nor a half of one (four nodes) none of whose heights
+// lies above the bound of the surface at the block's nearest node: the surface never falls
+// outward, so none of its nodes can be cut. With n not a multiple of eight the outermost
+// block is moved inward to end with the stretch; its nodes that its neighbour holds too
+// are computed twice, to the same values, and those it adds lie beyond the node whose
+// surface bounds it. A stretch shorter than a block is evaluated from a copy whose missing
+// heights are minus infinity, never cut.
+inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int first, int n,
+                                float* surface, double* rho_sq, const LaneFunctions& lanes) {
     if (n <= 0) return 0;
     const BlockConstants k = block_constants(q);
     const int blocks = (n + 7) / 8;
-    const int outward = q.axis_above ? -1 : 1;
     const float* heights = row_heights + first;
     float padded[8];
     if (n < 8) {
@@ -86,41 +103,46 @@ std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int first,
         std::copy(heights, heights + n, padded);
         heights = padded;
     }
-    // Block b covers offsets start[b] .. start[b] + 7 from first.
-    int start[8];
-    for (int b = 0; b < blocks; ++b) start[b] = q.axis_above ? n - 8 * (b + 1) : 8 * b;
-    start[blocks - 1] = std::max(0, std::min(start[blocks - 1], n - 8));
-    float bound[8];
     double near_sq[8];
-    const int nearest = q.axis_above ? n - 1 : 0;
-    const unsigned inside = surfaces8(k, first + nearest, 8.0 * outward, bound, near_sq);
-    unsigned evaluate = 0;
+    lanes.rho_sq8(k, first + (q.axis_above ? n - 1 : 0), q.axis_above ? -8.0 : 8.0, near_sq);
+    // Halves to evaluate: bit 2b for offsets start[b] .. + 3, bit 2b + 1 for the next four.
+    int start[8];
+    unsigned halves = 0;
     for (int b = 0; b < blocks; ++b) {
-        const __m128 level = _mm_set1_ps(bound[b]);
-        evaluate |= (greater_mask8(heights + start[b], level, level) != 0 ? 1u : 0u) << b;
+        start[b] = q.axis_above ? n - 8 * (b + 1) : 8 * b;
+        if (b == blocks - 1) start[b] = std::max(0, std::min(start[b], n - 8));
+        if (!(near_sq[b] <= q.c_sq)) break;  // so is every block further out
+        const unsigned above = above_mask8(heights + start[b], surface_bound(q, near_sq[b]));
+        halves |= ((above & 0xFu ? 1u : 0u) | (above & 0xF0u ? 2u : 0u)) << (2 * b);
     }
-    evaluate &= inside;
     std::uint64_t cuts = 0;
-    for (; evaluate != 0; evaluate &= evaluate - 1) {
-        const int at = start[__builtin_ctz(evaluate)];
-        float* s = surface + at;
-        const unsigned in = surfaces8(k, first + at, 1.0, s, rho_sq + at);
-        const unsigned below =
-            greater_mask8(heights + at, _mm_loadu_ps(s), _mm_loadu_ps(s + 4)) & in;
+    for (; halves != 0; halves &= halves - 1) {
+        const int half = __builtin_ctz(halves);
+        const int at = start[half / 2] + 4 * (half % 2);
+        const unsigned below = lanes.cuts4(k, first + at, heights + at, surface + at, rho_sq + at);
         cuts |= static_cast<std::uint64_t>(below) << at;
     }
     return cuts & (~std::uint64_t{0} >> (64 - n));
 }
 
-// Two nodes at columns col0 and col0 + step: their surfaces as floats in the low half,
-// rho² stored, inside bits.
-inline __m128 sse2_pair(const BlockConstants& k, double col0, double step, double* rho_sq,
-                        unsigned& inside) {
+// rho² of two nodes at columns col0 and col0 + step.
+inline __m128d sse2_rho_sq(const BlockConstants& k, double col0, double step) {
     const __m128d col =
         _mm_add_pd(_mm_set1_pd(col0), _mm_mul_pd(_mm_set1_pd(step), _mm_setr_pd(0.0, 1.0)));
     const __m128d du = _mm_sub_pd(_mm_set1_pd(k.u), _mm_mul_pd(col, _mm_set1_pd(k.pitch)));
-    const __m128d rho = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(du, du), _mm_set1_pd(k.du_weight)),
-                                   _mm_set1_pd(k.dv_term));
+    return _mm_add_pd(_mm_mul_pd(_mm_mul_pd(du, du), _mm_set1_pd(k.du_weight)),
+                      _mm_set1_pd(k.dv_term));
+}
+
+void sse2_rho_sq8(const BlockConstants& k, double col0, double step, double* rho_sq) {
+    for (int lane = 0; lane < 8; lane += 2)
+        _mm_storeu_pd(rho_sq + lane, sse2_rho_sq(k, col0 + lane * step, step));
+}
+
+// The surfaces of two nodes from column col0 on, as floats in the low half; rho² stored,
+// inside bits set.
+inline __m128 sse2_pair(const BlockConstants& k, double col0, double* rho_sq, unsigned& inside) {
+    const __m128d rho = sse2_rho_sq(k, col0, 1.0);
     _mm_storeu_pd(rho_sq, rho);
     inside = static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(rho, _mm_set1_pd(k.c_sq))));
     const __m128d flat = _mm_set1_pd(k.flat);
@@ -133,22 +155,23 @@ inline __m128 sse2_pair(const BlockConstants& k, double col0, double step, doubl
     return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(axis, flat), _mm_andnot_pd(axis, arc)));
 }
 
-unsigned sse2_surfaces8(const BlockConstants& k, double col0, double step, float* surface,
-                        double* rho_sq) {
-    unsigned inside = 0;
-    for (int lane = 0; lane < 8; lane += 4) {
-        unsigned in0, in1;
-        const __m128 lo = sse2_pair(k, col0 + lane * step, step, rho_sq + lane, in0);
-        const __m128 hi = sse2_pair(k, col0 + (lane + 2) * step, step, rho_sq + lane + 2, in1);
-        _mm_storeu_ps(surface + lane, _mm_movelh_ps(lo, hi));
-        inside |= (in0 | in1 << 2) << lane;
-    }
-    return inside;
+unsigned sse2_cuts4(const BlockConstants& k, double col0, const float* heights, float* surface,
+                    double* rho_sq) {
+    unsigned in0, in1;
+    const __m128 lo = sse2_pair(k, col0, rho_sq, in0);
+    const __m128 hi = sse2_pair(k, col0 + 2.0, rho_sq + 2, in1);
+    const __m128 s = _mm_movelh_ps(lo, hi);
+    _mm_storeu_ps(surface, s);
+    const unsigned below =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(s, _mm_loadu_ps(heights))));
+    return below & (in0 | in1 << 2);
 }
 
-std::uint64_t chord_pass_sse2(const ChordRow& q, const float* row_heights, int first, int n,
-                              float* surface, double* rho_sq) {
-    return block_pass(q, row_heights, first, n, surface, rho_sq, sse2_surfaces8);
+__attribute__((flatten)) std::uint64_t chord_pass_sse2(const ChordRow& q, const float* row_heights,
+                                                       int first, int n, float* surface,
+                                                       double* rho_sq) {
+    return block_pass(q, row_heights, first, n, surface, rho_sq,
+                      LaneFunctions{sse2_rho_sq8, sse2_cuts4});
 }
 
 #endif
@@ -157,42 +180,50 @@ std::uint64_t chord_pass_sse2(const ChordRow& q, const float* row_heights, int f
 
 #define KIRNEX_AVX2 __attribute__((target("avx2")))
 
-// Four nodes at columns col0 + lane x step, as sse2_pair.
-KIRNEX_AVX2 inline __m128 avx2_quad(const BlockConstants& k, double col0, double step,
-                                    double* rho_sq, unsigned& inside) {
+// rho² of four nodes at columns col0 + lane x step.
+KIRNEX_AVX2 inline __m256d avx2_rho_sq(const BlockConstants& k, double col0, double step) {
     const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
     const __m256d col =
         _mm256_add_pd(_mm256_set1_pd(col0), _mm256_mul_pd(_mm256_set1_pd(step), lanes));
     const __m256d du =
         _mm256_sub_pd(_mm256_set1_pd(k.u), _mm256_mul_pd(col, _mm256_set1_pd(k.pitch)));
-    const __m256d rho =
-        _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(du, du), _mm256_set1_pd(k.du_weight)),
-                      _mm256_set1_pd(k.dv_term));
+    return _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(du, du), _mm256_set1_pd(k.du_weight)),
+                         _mm256_set1_pd(k.dv_term));
+}
+
+KIRNEX_AVX2 void avx2_rho_sq8(const BlockConstants& k, double col0, double step, double* rho_sq) {
+    _mm256_storeu_pd(rho_sq, avx2_rho_sq(k, col0, step));
+    _mm256_storeu_pd(rho_sq + 4, avx2_rho_sq(k, col0 + 4.0 * step, step));
+}
+
+KIRNEX_AVX2 unsigned avx2_cuts4(const BlockConstants& k, double col0, const float* heights,
+                                float* surface, double* rho_sq) {
+    const __m256d rho = avx2_rho_sq(k, col0, 1.0);
     _mm256_storeu_pd(rho_sq, rho);
-    inside = static_cast<unsigned>(
+    const unsigned inside = static_cast<unsigned>(
         _mm256_movemask_pd(_mm256_cmp_pd(rho, _mm256_set1_pd(k.c_sq), _CMP_LE_OQ)));
     const __m256d flat = _mm256_set1_pd(k.flat);
-    if (!k.ball) return _mm256_cvtpd_ps(flat);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d root =
-        _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(_mm256_set1_pd(k.r_sq), rho)));
-    const __m256d arc = _mm256_sub_pd(_mm256_set1_pd(k.corner_z), root);
-    const __m256d axis = _mm256_cmp_pd(rho, zero, _CMP_LE_OQ);
-    return _mm256_cvtpd_ps(_mm256_blendv_pd(arc, flat, axis));
+    __m128 s = _mm256_cvtpd_ps(flat);
+    if (k.ball) {
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d root =
+            _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(_mm256_set1_pd(k.r_sq), rho)));
+        const __m256d arc = _mm256_sub_pd(_mm256_set1_pd(k.corner_z), root);
+        const __m256d axis = _mm256_cmp_pd(rho, zero, _CMP_LE_OQ);
+        s = _mm256_cvtpd_ps(_mm256_blendv_pd(arc, flat, axis));
+    }
+    _mm_storeu_ps(surface, s);
+    const unsigned below =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(s, _mm_loadu_ps(heights))));
+    return below & inside;
 }
 
-KIRNEX_AVX2 unsigned avx2_surfaces8(const BlockConstants& k, double col0, double step,
-                                    float* surface, double* rho_sq) {
-    unsigned in0, in1;
-    const __m128 lo = avx2_quad(k, col0, step, rho_sq, in0);
-    const __m128 hi = avx2_quad(k, col0 + 4.0 * step, step, rho_sq + 4, in1);
-    _mm256_storeu_ps(surface, _mm256_set_m128(hi, lo));
-    return in0 | in1 << 4;
-}
-
-std::uint64_t chord_pass_avx2(const ChordRow& q, const float* row_heights, int first, int n,
-                              float* surface, double* rho_sq) {
-    return block_pass(q, row_heights, first, n, surface, rho_sq, avx2_surfaces8);
+KIRNEX_AVX2 __attribute__((flatten)) std::uint64_t chord_pass_avx2(const ChordRow& q,
+                                                                   const float* row_heights,
+                                                                   int first, int n, float* surface,
+                                                                   double* rho_sq) {
+    return block_pass(q, row_heights, first, n, surface, rho_sq,
+                      LaneFunctions{avx2_rho_sq8, avx2_cuts4});
 }
 
 int processor_has_avx2() {
@@ -223,6 +254,13 @@ std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int
         cuts |= std::uint64_t{1} << k;
     }
     return cuts;
+}
+
+void fill_chord_bounds(ChordRow& q, float* bounds) {
+    const double step = q.c_sq / CHORD_BOUND_STEPS;
+    for (int k = 0; k <= CHORD_BOUND_STEPS; ++k) bounds[k] = chord_surface(q, k * step);
+    q.bounds = bounds;
+    q.bound_step_inverse = 1.0 / step;
 }
 
 const ChordLanePassEntry* chord_lane_passes(int* n) {

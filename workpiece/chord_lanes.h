@@ -19,19 +19,29 @@ constexpr int DISTANCE_DU_ONLY = 2;  // swept along v: rho² = du²
 // Nodes one pass looks at, at most.
 constexpr int CHORD_STRETCH = 64;
 
+// Steps of rho² over the cutting radius at which the lower bounds of the surface are
+// tabled.
+constexpr int CHORD_BOUND_STEPS = 128;
+
 // What the lanes of one half row read.
 struct ChordRow {
     double u = 0.0;      // mm, the tool axis along the row
     double pitch = 0.0;  // mm
     double dv_sq = 0.0;  // mm², the row's dv²
     int distance_rule = DISTANCE_FULL;
-    int axis_above = 0;     // 1 when the tool axis lies at higher columns (the left half)
-    double c_sq = 0.0;      // mm², the cutting radius squared
-    int ball = 0;           // 0: flat, the surface is flat everywhere; 1: the ball's arc
-    double corner_z = 0.0;  // mm, the ball's centre
-    double r_sq = 0.0;      // mm², the ball's radius squared
-    float flat = 0.0f;      // mm, the surface on the axis (all of it for the flat form)
+    int axis_above = 0;               // 1 when the tool axis lies at higher columns (the left half)
+    double c_sq = 0.0;                // mm², the cutting radius squared
+    int ball = 0;                     // 0: flat, the surface is flat everywhere; 1: the ball's arc
+    double corner_z = 0.0;            // mm, the ball's centre
+    double r_sq = 0.0;                // mm², the ball's radius squared
+    float flat = 0.0f;                // mm, the surface on the axis (all of it for the flat form)
+    const float* bounds = nullptr;    // the ball's surface at rho² = k x c² / CHORD_BOUND_STEPS
+    double bound_step_inverse = 0.0;  // 1/mm², CHORD_BOUND_STEPS / c²
 };
+
+// Tables the ball's surface in bounds (CHORD_BOUND_STEPS + 1 values) for the passes' lower
+// bounds and points q at it; the table holds as long as the tool and its height do.
+void fill_chord_bounds(ChordRow& q, float* bounds);
 
 // rho² of the node in column of the half row, as the row scan computes it.
 inline double chord_rho_sq(const ChordRow& q, int column) {
