@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #if defined(__SSE2__) && !defined(KIRNEX_SCALAR_STAMP)
@@ -53,125 +54,123 @@ BlockConstants block_constants(const ChordRow& q) {
             q.flat};
 }
 
-// The lane functions of one width.
-struct LaneFunctions {
-    // rho_sq[lane] := rho² of the node at column col0 + lane x step, for lane below 8.
-    void (*rho_sq8)(const BlockConstants& k, double col0, double step, double* rho_sq);
-    // For the four nodes from column col0 on: surface and rho_sq; returns bit lane set when
-    // the node lies within the cutting radius and its surface below heights[lane].
-    unsigned (*cuts4)(const BlockConstants& k, double col0, const float* heights, float* surface,
-                      double* rho_sq);
-};
-
-// Bit k set when heights[k] > level, for k below 8.
-inline unsigned above_mask8(const float* heights, float level) {
-    const __m128 wide = _mm_set1_ps(level);
-    const __m128 lo = _mm_cmpgt_ps(_mm_loadu_ps(heights), wide);
-    const __m128 hi = _mm_cmpgt_ps(_mm_loadu_ps(heights + 4), wide);
-    return static_cast<unsigned>(_mm_movemask_ps(lo) | (_mm_movemask_ps(hi) << 4));
-}
-
 // A lower bound (mm) of the surface at every node whose rho² is at least rho_sq: the
 // surface at a tabled rho² not above it. The index is taken one below the truncated
 // quotient, which keeps the tabled rho² below rho_sq through the roundings of both.
-inline float surface_bound(const ChordRow& q, double rho_sq) {
-    if (!q.ball) return q.flat;
-    const double steps = rho_sq * q.bound_step_inverse;
-    if (!(steps >= 2.0)) return q.bounds[0];
-    const int index = static_cast<int>(std::min(steps, double{CHORD_BOUND_STEPS + 1})) - 1;
-    return q.bounds[index];
+inline int bound_index(const ChordRow& q, double rho_sq) {
+    const double steps = std::min(rho_sq * q.bound_step_inverse, double{CHORD_BOUND_STEPS + 1});
+    return std::max(static_cast<int>(steps) - 1, 0);
 }
 
-// The stretch in blocks of eight nodes, from the axis outward. First rho² at the blocks'
-// nodes nearest the axis, eight at once; a block whose nearest node lies beyond the
-// cutting radius is not evaluated, nor a half of one (four nodes) none of whose heights
-// lies above the bound of the surface at the block's nearest node: the surface never falls
-// outward, so none of its nodes can be cut. With n not a multiple of eight the outermost
-// block is moved inward to end with the stretch; its nodes that its neighbour holds too
-// are computed twice, to the same values, and those it adds lie beyond the node whose
-// surface bounds it. A stretch shorter than a block is evaluated from a copy whose missing
-// heights are minus infinity, never cut.
+// The stretch in blocks of eight nodes, laid out from column base on so that the block
+// nearest the axis ends at the stretch's node nearest the axis; lanes outside the stretch
+// are never cut. Lanes (the lane functions of one width, see Sse2Lanes) first give rho² at
+// each block's node nearest the axis; a block whose nearest node lies beyond the cutting
+// radius is not evaluated, nor a half of one (four nodes) none of whose heights lies above
+// the bound of the surface at the block's nearest node: the surface never falls outward,
+// so none of its nodes can be cut.
+template <class Lanes>
 inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int first, int n,
-                                float* surface, double* rho_sq, const LaneFunctions& lanes) {
-    if (n <= 0) return 0;
+                                float* surface, double* rho_sq, int* base) {
     const BlockConstants k = block_constants(q);
     const int blocks = (n + 7) / 8;
-    const float* heights = row_heights + first;
-    float padded[8];
-    if (n < 8) {
-        std::fill(padded, padded + 8, -std::numeric_limits<float>::infinity());
-        std::copy(heights, heights + n, padded);
-        heights = padded;
-    }
+    const int b0 = q.axis_above ? first + n - 8 * blocks : first;
+    *base = b0;
+    const int last = first + n - 1;
     double near_sq[8];
-    lanes.rho_sq8(k, first + (q.axis_above ? n - 1 : 0), q.axis_above ? -8.0 : 8.0, near_sq);
-    // Halves to evaluate: bit 2b for offsets start[b] .. + 3, bit 2b + 1 for the next four.
-    int start[8];
+    Lanes::rho_sq8(k, b0 + (q.axis_above ? 7 : 0), 8.0, near_sq);
     unsigned halves = 0;
-    for (int b = 0; b < blocks; ++b) {
-        start[b] = q.axis_above ? n - 8 * (b + 1) : 8 * b;
-        if (b == blocks - 1) start[b] = std::max(0, std::min(start[b], n - 8));
-        if (!(near_sq[b] <= q.c_sq)) break;  // so is every block further out
-        const unsigned above = above_mask8(heights + start[b], surface_bound(q, near_sq[b]));
-        halves |= ((above & 0xFu ? 1u : 0u) | (above & 0xF0u ? 2u : 0u)) << (2 * b);
+    for (int m = 0; m < blocks; ++m) {
+        if (!(near_sq[m] <= q.c_sq)) continue;
+        const float bound = q.ball ? q.bounds[bound_index(q, near_sq[m])] : q.flat;
+        const unsigned above = Lanes::above8(row_heights, b0 + 8 * m, first, last, bound);
+        halves |= ((above & 0xFu) != 0 ? 1u : 0u) << (2 * m);
+        halves |= ((above & 0xF0u) != 0 ? 2u : 0u) << (2 * m);
     }
     std::uint64_t cuts = 0;
     for (; halves != 0; halves &= halves - 1) {
-        const int half = __builtin_ctz(halves);
-        const int at = start[half / 2] + 4 * (half % 2);
-        const unsigned below = lanes.cuts4(k, first + at, heights + at, surface + at, rho_sq + at);
+        const int at = 4 * __builtin_ctz(halves);
+        const unsigned below =
+            Lanes::cuts4(k, row_heights, b0 + at, first, last, surface + at, rho_sq + at);
         cuts |= static_cast<std::uint64_t>(below) << at;
     }
-    return cuts & (~std::uint64_t{0} >> (64 - n));
+    return cuts;
 }
 
-// rho² of two nodes at columns col0 and col0 + step.
-inline __m128d sse2_rho_sq(const BlockConstants& k, double col0, double step) {
-    const __m128d col =
-        _mm_add_pd(_mm_set1_pd(col0), _mm_mul_pd(_mm_set1_pd(step), _mm_setr_pd(0.0, 1.0)));
-    const __m128d du = _mm_sub_pd(_mm_set1_pd(k.u), _mm_mul_pd(col, _mm_set1_pd(k.pitch)));
-    return _mm_add_pd(_mm_mul_pd(_mm_mul_pd(du, du), _mm_set1_pd(k.du_weight)),
-                      _mm_set1_pd(k.dv_term));
-}
+// The lane functions of SSE2: two doubles or four floats per operation.
+struct Sse2Lanes {
+    // rho² of two nodes at columns col0 and col0 + step.
+    static __m128d rho_sq2(const BlockConstants& k, double col0, double step) {
+        const __m128d col =
+            _mm_add_pd(_mm_set1_pd(col0), _mm_mul_pd(_mm_set1_pd(step), _mm_setr_pd(0.0, 1.0)));
+        const __m128d du = _mm_sub_pd(_mm_set1_pd(k.u), _mm_mul_pd(col, _mm_set1_pd(k.pitch)));
+        return _mm_add_pd(_mm_mul_pd(_mm_mul_pd(du, du), _mm_set1_pd(k.du_weight)),
+                          _mm_set1_pd(k.dv_term));
+    }
 
-void sse2_rho_sq8(const BlockConstants& k, double col0, double step, double* rho_sq) {
-    for (int lane = 0; lane < 8; lane += 2)
-        _mm_storeu_pd(rho_sq + lane, sse2_rho_sq(k, col0 + lane * step, step));
-}
+    // rho_sq[lane] := rho² of the node at column col0 + lane x step, for lane below 8.
+    static void rho_sq8(const BlockConstants& k, double col0, double step, double* rho_sq) {
+        for (int lane = 0; lane < 8; lane += 2)
+            _mm_storeu_pd(rho_sq + lane, rho_sq2(k, col0 + lane * step, step));
+    }
 
-// The surfaces of two nodes from column col0 on, as floats in the low half; rho² stored,
-// inside bits set.
-inline __m128 sse2_pair(const BlockConstants& k, double col0, double* rho_sq, unsigned& inside) {
-    const __m128d rho = sse2_rho_sq(k, col0, 1.0);
-    _mm_storeu_pd(rho_sq, rho);
-    inside = static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(rho, _mm_set1_pd(k.c_sq))));
-    const __m128d flat = _mm_set1_pd(k.flat);
-    if (!k.ball) return _mm_cvtpd_ps(flat);
-    // max(zero, x) keeps x unless 0 > x, as std::max(x, 0.0) does (also for -0.0).
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d root = _mm_sqrt_pd(_mm_max_pd(zero, _mm_sub_pd(_mm_set1_pd(k.r_sq), rho)));
-    const __m128d arc = _mm_sub_pd(_mm_set1_pd(k.corner_z), root);
-    const __m128d axis = _mm_cmple_pd(rho, zero);
-    return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(axis, flat), _mm_andnot_pd(axis, arc)));
-}
+    // Heights of four nodes from column on; lanes outside first .. last read minus
+    // infinity, which is above nothing and below nothing.
+    static __m128 heights4(const float* row_heights, int column, int first, int last) {
+        if (column >= first && column + 3 <= last) return _mm_loadu_ps(row_heights + column);
+        float h[4];
+        for (int lane = 0; lane < 4; ++lane) {
+            const int c = column + lane;
+            h[lane] =
+                c >= first && c <= last ? row_heights[c] : -std::numeric_limits<float>::infinity();
+        }
+        return _mm_loadu_ps(h);
+    }
 
-unsigned sse2_cuts4(const BlockConstants& k, double col0, const float* heights, float* surface,
-                    double* rho_sq) {
-    unsigned in0, in1;
-    const __m128 lo = sse2_pair(k, col0, rho_sq, in0);
-    const __m128 hi = sse2_pair(k, col0 + 2.0, rho_sq + 2, in1);
-    const __m128 s = _mm_movelh_ps(lo, hi);
-    _mm_storeu_ps(surface, s);
-    const unsigned below =
-        static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(s, _mm_loadu_ps(heights))));
-    return below & (in0 | in1 << 2);
-}
+    // Bit lane set when the height of node column + lane (lane below 8) within first ..
+    // last lies above level.
+    static unsigned above8(const float* row_heights, int column, int first, int last, float level) {
+        const __m128 wide = _mm_set1_ps(level);
+        const __m128 lo = _mm_cmpgt_ps(heights4(row_heights, column, first, last), wide);
+        const __m128 hi = _mm_cmpgt_ps(heights4(row_heights, column + 4, first, last), wide);
+        return static_cast<unsigned>(_mm_movemask_ps(lo) | (_mm_movemask_ps(hi) << 4));
+    }
+
+    // The surfaces of two nodes from column col0 on, as floats in the low half; rho²
+    // stored, inside bits set.
+    static __m128 pair(const BlockConstants& k, double col0, double* rho_sq, unsigned& inside) {
+        const __m128d rho = rho_sq2(k, col0, 1.0);
+        _mm_storeu_pd(rho_sq, rho);
+        inside = static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(rho, _mm_set1_pd(k.c_sq))));
+        const __m128d flat = _mm_set1_pd(k.flat);
+        if (!k.ball) return _mm_cvtpd_ps(flat);
+        // max(zero, x) keeps x unless 0 > x, as std::max(x, 0.0) does (also for -0.0).
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d root = _mm_sqrt_pd(_mm_max_pd(zero, _mm_sub_pd(_mm_set1_pd(k.r_sq), rho)));
+        const __m128d arc = _mm_sub_pd(_mm_set1_pd(k.corner_z), root);
+        const __m128d axis = _mm_cmple_pd(rho, zero);
+        return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(axis, flat), _mm_andnot_pd(axis, arc)));
+    }
+
+    // For the four nodes from column on: surface and rho_sq; returns bit lane set when the
+    // node lies within first .. last and the cutting radius and its surface below its
+    // height.
+    static unsigned cuts4(const BlockConstants& k, const float* row_heights, int column, int first,
+                          int last, float* surface, double* rho_sq) {
+        unsigned in0, in1;
+        const __m128 lo = pair(k, column, rho_sq, in0);
+        const __m128 hi = pair(k, column + 2.0, rho_sq + 2, in1);
+        const __m128 s = _mm_movelh_ps(lo, hi);
+        _mm_storeu_ps(surface, s);
+        const __m128 h = heights4(row_heights, column, first, last);
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(s, h))) & (in0 | in1 << 2);
+    }
+};
 
 __attribute__((flatten)) std::uint64_t chord_pass_sse2(const ChordRow& q, const float* row_heights,
                                                        int first, int n, float* surface,
-                                                       double* rho_sq) {
-    return block_pass(q, row_heights, first, n, surface, rho_sq,
-                      LaneFunctions{sse2_rho_sq8, sse2_cuts4});
+                                                       double* rho_sq, int* base) {
+    return block_pass<Sse2Lanes>(q, row_heights, first, n, surface, rho_sq, base);
 }
 
 #endif
@@ -180,50 +179,79 @@ __attribute__((flatten)) std::uint64_t chord_pass_sse2(const ChordRow& q, const 
 
 #define KIRNEX_AVX2 __attribute__((target("avx2")))
 
-// rho² of four nodes at columns col0 + lane x step.
-KIRNEX_AVX2 inline __m256d avx2_rho_sq(const BlockConstants& k, double col0, double step) {
-    const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
-    const __m256d col =
-        _mm256_add_pd(_mm256_set1_pd(col0), _mm256_mul_pd(_mm256_set1_pd(step), lanes));
-    const __m256d du =
-        _mm256_sub_pd(_mm256_set1_pd(k.u), _mm256_mul_pd(col, _mm256_set1_pd(k.pitch)));
-    return _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(du, du), _mm256_set1_pd(k.du_weight)),
-                         _mm256_set1_pd(k.dv_term));
-}
-
-KIRNEX_AVX2 void avx2_rho_sq8(const BlockConstants& k, double col0, double step, double* rho_sq) {
-    _mm256_storeu_pd(rho_sq, avx2_rho_sq(k, col0, step));
-    _mm256_storeu_pd(rho_sq + 4, avx2_rho_sq(k, col0 + 4.0 * step, step));
-}
-
-KIRNEX_AVX2 unsigned avx2_cuts4(const BlockConstants& k, double col0, const float* heights,
-                                float* surface, double* rho_sq) {
-    const __m256d rho = avx2_rho_sq(k, col0, 1.0);
-    _mm256_storeu_pd(rho_sq, rho);
-    const unsigned inside = static_cast<unsigned>(
-        _mm256_movemask_pd(_mm256_cmp_pd(rho, _mm256_set1_pd(k.c_sq), _CMP_LE_OQ)));
-    const __m256d flat = _mm256_set1_pd(k.flat);
-    __m128 s = _mm256_cvtpd_ps(flat);
-    if (k.ball) {
-        const __m256d zero = _mm256_setzero_pd();
-        const __m256d root =
-            _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(_mm256_set1_pd(k.r_sq), rho)));
-        const __m256d arc = _mm256_sub_pd(_mm256_set1_pd(k.corner_z), root);
-        const __m256d axis = _mm256_cmp_pd(rho, zero, _CMP_LE_OQ);
-        s = _mm256_cvtpd_ps(_mm256_blendv_pd(arc, flat, axis));
+// The lane functions of AVX2, as those of SSE2: four doubles or eight floats per
+// operation, and masked loads for the lanes outside a stretch.
+struct Avx2Lanes {
+    KIRNEX_AVX2 static __m256d rho_sq4(const BlockConstants& k, double col0, double step) {
+        const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+        const __m256d col =
+            _mm256_add_pd(_mm256_set1_pd(col0), _mm256_mul_pd(_mm256_set1_pd(step), lanes));
+        const __m256d du =
+            _mm256_sub_pd(_mm256_set1_pd(k.u), _mm256_mul_pd(col, _mm256_set1_pd(k.pitch)));
+        return _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(du, du), _mm256_set1_pd(k.du_weight)),
+                             _mm256_set1_pd(k.dv_term));
     }
-    _mm_storeu_ps(surface, s);
-    const unsigned below =
-        static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(s, _mm_loadu_ps(heights))));
-    return below & inside;
-}
+
+    KIRNEX_AVX2 static void rho_sq8(const BlockConstants& k, double col0, double step,
+                                    double* rho_sq) {
+        _mm256_storeu_pd(rho_sq, rho_sq4(k, col0, step));
+        _mm256_storeu_pd(rho_sq + 4, rho_sq4(k, col0 + 4.0 * step, step));
+    }
+
+    // Lane mask (all bits of a lane set) of the lanes within first .. last, lanes counted
+    // from column.
+    KIRNEX_AVX2 static __m256i range8(int column, int first, int last) {
+        const __m256i lane =
+            _mm256_add_epi32(_mm256_set1_epi32(column), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi32(first), lane);
+        const __m256i above = _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(last));
+        return _mm256_xor_si256(_mm256_or_si256(below, above), _mm256_set1_epi32(-1));
+    }
+
+    // The address of column of the row; lanes outside the row are masked off, never read.
+    static const float* at_column(const float* row_heights, int column) {
+        return reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(row_heights) +
+                                              static_cast<std::intptr_t>(column) * 4);
+    }
+
+    KIRNEX_AVX2 static unsigned above8(const float* row_heights, int column, int first, int last,
+                                       float level) {
+        const __m256i in = range8(column, first, last);
+        const __m256 h = _mm256_maskload_ps(at_column(row_heights, column), in);
+        const __m256 above = _mm256_cmp_ps(h, _mm256_set1_ps(level), _CMP_GT_OQ);
+        return static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_and_ps(above, _mm256_castsi256_ps(in))));
+    }
+
+    KIRNEX_AVX2 static unsigned cuts4(const BlockConstants& k, const float* row_heights, int column,
+                                      int first, int last, float* surface, double* rho_sq) {
+        const __m256d rho = rho_sq4(k, column, 1.0);
+        _mm256_storeu_pd(rho_sq, rho);
+        const unsigned inside = static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_cmp_pd(rho, _mm256_set1_pd(k.c_sq), _CMP_LE_OQ)));
+        const __m256d flat = _mm256_set1_pd(k.flat);
+        __m128 s = _mm256_cvtpd_ps(flat);
+        if (k.ball) {
+            const __m256d zero = _mm256_setzero_pd();
+            const __m256d root =
+                _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(_mm256_set1_pd(k.r_sq), rho)));
+            const __m256d arc = _mm256_sub_pd(_mm256_set1_pd(k.corner_z), root);
+            const __m256d axis = _mm256_cmp_pd(rho, zero, _CMP_LE_OQ);
+            s = _mm256_cvtpd_ps(_mm256_blendv_pd(arc, flat, axis));
+        }
+        _mm_storeu_ps(surface, s);
+        const __m128i in = _mm256_castsi256_si128(range8(column, first, last));
+        const __m128 h = _mm_maskload_ps(at_column(row_heights, column), in);
+        const __m128 below = _mm_and_ps(_mm_cmplt_ps(s, h), _mm_castsi128_ps(in));
+        return static_cast<unsigned>(_mm_movemask_ps(below)) & inside;
+    }
+};
 
 KIRNEX_AVX2 __attribute__((flatten)) std::uint64_t chord_pass_avx2(const ChordRow& q,
                                                                    const float* row_heights,
                                                                    int first, int n, float* surface,
-                                                                   double* rho_sq) {
-    return block_pass(q, row_heights, first, n, surface, rho_sq,
-                      LaneFunctions{avx2_rho_sq8, avx2_cuts4});
+                                                                   double* rho_sq, int* base) {
+    return block_pass<Avx2Lanes>(q, row_heights, first, n, surface, rho_sq, base);
 }
 
 int processor_has_avx2() {
@@ -240,7 +268,8 @@ ChordLanePass widest_chord_lane_pass() {
 }  // namespace
 
 std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int first, int n,
-                                float* surface, double* rho_sq) {
+                                float* surface, double* rho_sq, int* base) {
+    *base = first;
     std::uint64_t cuts = 0;
     for (int k = 0; k < n; ++k) {
         const float h = row_heights[first + k];

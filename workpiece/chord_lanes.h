@@ -21,7 +21,7 @@ constexpr int CHORD_STRETCH = 64;
 
 // Steps of rho² over the cutting radius at which the lower bounds of the surface are
 // tabled.
-constexpr int CHORD_BOUND_STEPS = 128;
+constexpr int CHORD_BOUND_STEPS = 64;
 
 // What the lanes of one half row read.
 struct ChordRow {
@@ -51,17 +51,18 @@ inline double chord_rho_sq(const ChordRow& q, int column) {
     return du * du + q.dv_sq;
 }
 
-// The cut nodes among columns first .. first + n - 1 (n at most CHORD_STRETCH) of the row
-// whose heights start at row_heights: bit k is set when column first + k lies within the
-// cutting radius and its surface below its height; surface[k] and rho_sq[k] then hold the
-// node's surface (mm) and rho² (mm²). Both arrays hold CHORD_STRETCH values; entries of
-// unset bits are unspecified.
+// The cut nodes among columns first .. first + n - 1 (n from 1 to CHORD_STRETCH) of the
+// row whose heights start at row_heights, as bits from column *base on (*base at most 7
+// below first; every bit lies within the stretch): bit k is set when column *base + k lies
+// within the cutting radius and its surface below its height; surface[k] and rho_sq[k]
+// then hold the node's surface (mm) and rho² (mm²). Both arrays hold CHORD_STRETCH values;
+// entries of unset bits are unspecified.
 using ChordLanePass = std::uint64_t (*)(const ChordRow& q, const float* row_heights, int first,
-                                        int n, float* surface, double* rho_sq);
+                                        int n, float* surface, double* rho_sq, int* base);
 
 // One node at a time; the only pass of the KIRNEX_SCALAR_STAMP build.
 std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int first, int n,
-                                float* surface, double* rho_sq);
+                                float* surface, double* rho_sq, int* base);
 
 // A pass by name, for the tests that hold every pass against the node-by-node scan.
 struct ChordLanePassEntry {

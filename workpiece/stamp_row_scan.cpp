@@ -86,19 +86,24 @@ void scan_nodes(BandResult& band, RowTally& tally, const StampParams& p, const C
     }
 }
 
-// The next cut node of cuts (bit k: column first + k) in scan order, taken off cuts.
+// The next cut node of cuts in scan order (as a bit number), taken off cuts.
 template <int DIRECTION>
 int next_cut(std::uint64_t& cuts) {
-    const int k = DIRECTION < 0 ? 63 - __builtin_clzll(cuts) : __builtin_ctzll(cuts);
-    cuts &= ~(std::uint64_t{1} << k);
+    if constexpr (DIRECTION > 0) {
+        const int k = __builtin_ctzll(cuts);
+        cuts &= cuts - 1;
+        return k;
+    }
+    const int k = 63 - __builtin_clzll(cuts);
+    cuts ^= std::uint64_t{1} << k;
     return k;
 }
 
-// The cuts of a stretch in a batch run without node checks, in scan order: cut_node's
-// batch case with everything it reads held in locals.
+// The cuts of a stretch (bit k: column base + k) in a batch run without node checks, in
+// scan order: cut_node's batch case with everything it reads held in locals.
 template <int DIRECTION>
 void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const ChordRow& q,
-                  int row_start, int first, std::uint64_t cuts, double dv, const float* surface) {
+                  int row_start, int base, std::uint64_t cuts, double dv, const float* surface) {
     if (cuts == 0) return;
     CellAttribute* attributes = g.attributes + row_start;
     std::int32_t* line_tags = g.line_tags != nullptr ? g.line_tags + row_start : nullptr;
@@ -106,7 +111,7 @@ void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const Ch
     int kind = tally.cut_kind;
     do {
         const int k = next_cut<DIRECTION>(cuts);
-        const int column = first + k;
+        const int column = base + k;
         attributes[column] = cut_attribute(w, attributes[column], q.u - column * g.pitch, dv, kind);
         if (line_tags != nullptr) line_tags[column] = w.line_tag;
         heights[column] = surface[k];
@@ -118,34 +123,32 @@ void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const Ch
 // The chord of a half row for a tool whose cutting surface never falls outward (see
 // monotone_cutting_part) and that cuts nothing beyond its cutting radius: a node is cut
 // exactly when its surface lies below its height, since every surface before it, and so
-// the running surface, is not above its own. The cut nodes of each stretch are found by
-// the lane pass and cut in scan order, outward from the axis.
+// the running surface, is not above its own. The cut nodes of each stretch of the chord
+// are found by the lane pass and cut in scan order, outward from the axis.
 template <int DIRECTION>
 void cut_chord(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g,
-               const ChordRow& q, int row, double dv, double row_weight, double& row_volume,
-               double& row_moment) {
+               const ChordRow& q, bool batch_cut, const CutWrite& w, int row, double dv,
+               double row_weight, double& row_volume, double& row_moment) {
     const int start = DIRECTION < 0 ? std::min(p.centre_column_left, p.last_column)
                                     : std::max(p.centre_column_right, p.first_column);
     const int end = DIRECTION < 0 ? p.first_column : p.last_column;
     const int row_start = row * g.nx;
     const float* row_heights = g.heights + row_start;
     const ChordLanePass pass = chord_lane_pass;
-    // In a batch run without node checks a cut writes only the node's attribute byte, line
-    // tag and height (see cut_node).
-    const bool batch_cut = p.batch && !p.node_checks;
-    const CutWrite w = cut_write(p);
     float surface[CHORD_STRETCH];
     double rho_sq[CHORD_STRETCH];
     for (int i = start; DIRECTION < 0 ? i >= end : i <= end; i += CHORD_STRETCH * DIRECTION) {
         const int first = DIRECTION < 0 ? std::max(end, i - (CHORD_STRETCH - 1)) : i;
         const int last = DIRECTION < 0 ? i : std::min(end, i + (CHORD_STRETCH - 1));
-        const std::uint64_t cuts = pass(q, row_heights, first, last - first + 1, surface, rho_sq);
+        int base = first;
+        const std::uint64_t cuts =
+            pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base);
         if (batch_cut) {
-            cut_in_batch<DIRECTION>(tally, w, g, q, row_start, first, cuts, dv, surface);
+            cut_in_batch<DIRECTION>(tally, w, g, q, row_start, base, cuts, dv, surface);
         } else {
             for (std::uint64_t left = cuts; left != 0;) {
                 const int k = next_cut<DIRECTION>(left);
-                const int column = first + k;
+                const int column = base + k;
                 cut_node(band, tally, p, g, row_start + column, column, row, q.u - column * g.pitch,
                          dv, rho_sq[k], row_heights[column], surface[k], row_weight, row_volume,
                          row_moment);
@@ -258,18 +261,24 @@ void cut_chord_rows(BandResult& band, RowTally& tally, const StampParams& p, con
     q.flat = p.flat_surface;
     float bounds[CHORD_BOUND_STEPS + 1];
     if (q.ball) fill_chord_bounds(q, bounds);
+    // In a batch run without node checks a cut writes only the node's attribute byte, line
+    // tag and height (see cut_node).
+    const bool batch_cut = p.batch && !p.node_checks;
+    const CutWrite w = cut_write(p);
     cut_rows(p, g, first_row, last_row,
              [&](int j, double dv, double row_weight, double& volume, double& moment) {
                  q.dv_sq = dv * dv;
                  if (p.left_flag) {
                      q.distance_rule = distance_rule(p, -1, dv);
                      q.axis_above = 1;
-                     cut_chord<-1>(band, tally, p, g, q, j, dv, row_weight, volume, moment);
+                     cut_chord<-1>(band, tally, p, g, q, batch_cut, w, j, dv, row_weight, volume,
+                                   moment);
                  }
                  if (p.right_flag) {
                      q.distance_rule = distance_rule(p, +1, dv);
                      q.axis_above = 0;
-                     cut_chord<+1>(band, tally, p, g, q, j, dv, row_weight, volume, moment);
+                     cut_chord<+1>(band, tally, p, g, q, batch_cut, w, j, dv, row_weight, volume,
+                                   moment);
                  }
              });
 }

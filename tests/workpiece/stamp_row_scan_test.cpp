@@ -327,21 +327,26 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
                         }
                         float surface[CHORD_STRETCH];
                         double rho_sq[CHORD_STRETCH];
+                        int base = 0;
                         const std::uint64_t cuts =
-                            entry.pass(q, row.data(), first, n, surface, rho_sq);
-                        for (int k = 0; k < n; ++k) {
-                            const double r = chord_rho_sq(q, first + k);
+                            entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
+                        ASSERT_LE(base, first);
+                        ASSERT_GE(base, first - 7);
+                        // No bit for a node outside the stretch.
+                        const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
+                                                      << (first - base);
+                        ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
+                        for (int i = first; i < first + n; ++i) {
+                            const int k = i - base;
+                            const double r = chord_rho_sq(q, i);
                             const float s = cutting_surface(p, r);
-                            const bool cut = r <= q.c_sq && s < row[first + k];
+                            const bool cut = r <= q.c_sq && s < row[i];
                             ASSERT_EQ((cuts >> k & 1) != 0, cut)
                                 << entry.name << " ball " << ball << " rule " << rule
                                 << " axis above " << axis_above << " n " << n << " k " << k;
                             if (!cut) continue;
                             ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
                             ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
-                        }
-                        if (n < 64) {
-                            ASSERT_EQ(cuts >> n, 0u) << entry.name << " n " << n;
                         }
                     }
                 }
