@@ -216,9 +216,14 @@ struct Avx2Lanes {
 
     KIRNEX_AVX2 static unsigned above8(const float* row_heights, int column, int first, int last,
                                        float level) {
+        const __m256 wide = _mm256_set1_ps(level);
+        if (column >= first && column + 7 <= last) {
+            const __m256 h = _mm256_loadu_ps(row_heights + column);
+            return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(h, wide, _CMP_GT_OQ)));
+        }
         const __m256i in = range8(column, first, last);
         const __m256 h = _mm256_maskload_ps(at_column(row_heights, column), in);
-        const __m256 above = _mm256_cmp_ps(h, _mm256_set1_ps(level), _CMP_GT_OQ);
+        const __m256 above = _mm256_cmp_ps(h, wide, _CMP_GT_OQ);
         return static_cast<unsigned>(
             _mm256_movemask_ps(_mm256_and_ps(above, _mm256_castsi256_ps(in))));
     }
