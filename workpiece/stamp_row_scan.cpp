@@ -100,7 +100,11 @@ int next_cut(std::uint64_t& cuts) {
 }
 
 // The cuts of a stretch (bit k: column base + k) in a batch run without node checks, in
-// scan order: cut_node's batch case with everything it reads held in locals.
+// scan order: cut_node's batch case with everything it reads held in locals. The cut
+// direction's c is a monotone function of the column, also as rounded, so when the
+// outermost cut nodes of the stretch have one direction every cut node between has it:
+// the stretch's attribute bytes then become (a & kept) | marked, the cut kind follows that
+// direction once (a second node of the same direction never changes it).
 template <int DIRECTION>
 void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const ChordRow& q,
                   int row_start, int base, std::uint64_t cuts, double dv, const float* surface) {
@@ -108,14 +112,32 @@ void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const Ch
     CellAttribute* attributes = g.attributes + row_start;
     std::int32_t* line_tags = g.line_tags != nullptr ? g.line_tags + row_start : nullptr;
     float* heights = g.heights + row_start;
+    const double du_low = q.u - (base + __builtin_ctzll(cuts)) * g.pitch;
+    const double du_high = q.u - (base + 63 - __builtin_clzll(cuts)) * g.pitch;
     int kind = tally.cut_kind;
-    do {
-        const int k = next_cut<DIRECTION>(cuts);
-        const int column = base + k;
-        attributes[column] = cut_attribute(w, attributes[column], q.u - column * g.pitch, dv, kind);
-        if (line_tags != nullptr) line_tags[column] = w.line_tag;
-        heights[column] = surface[k];
-    } while (cuts != 0);
+    if (w.fast_run || cut_direction(w, du_low, dv) == cut_direction(w, du_high, dv)) {
+        // cut_attribute is (a & M) | C in the bits of a: C = its value at 0, M & ~C the bits
+        // its values at 0xFF and 0 differ in.
+        const CellAttribute marked = cut_attribute(w, 0, du_low, dv, kind);
+        const CellAttribute kept =
+            static_cast<CellAttribute>(cut_attribute(w, 0xFF, du_low, dv, kind) ^ marked);
+        do {
+            const int k = next_cut<DIRECTION>(cuts);
+            const int column = base + k;
+            attributes[column] = static_cast<CellAttribute>((attributes[column] & kept) | marked);
+            if (line_tags != nullptr) line_tags[column] = w.line_tag;
+            heights[column] = surface[k];
+        } while (cuts != 0);
+    } else {
+        do {
+            const int k = next_cut<DIRECTION>(cuts);
+            const int column = base + k;
+            attributes[column] =
+                cut_attribute(w, attributes[column], q.u - column * g.pitch, dv, kind);
+            if (line_tags != nullptr) line_tags[column] = w.line_tag;
+            heights[column] = surface[k];
+        } while (cuts != 0);
+    }
     tally.cut_kind = kind;
     tally.material_removed = 1;
 }

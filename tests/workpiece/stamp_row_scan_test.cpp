@@ -184,16 +184,19 @@ class StampRowScanTest : public StampFixture,
     }
 
     // Heights in [TOP - 3, TOP] that rise and fall over a few pitches, with single nodes
-    // far below and at the top.
+    // far below and at the top; attribute bytes of every value, so that a cut must keep
+    // and replace the right bits.
     static void roughen() {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> noise(-0.4, 0.4);
+        std::uniform_int_distribution<int> byte(0, 255);
         const HeightGrid& g = height_grid;
         for (int j = 0; j < g.ny; ++j) {
             for (int i = 0; i < g.nx; ++i) {
                 const double x = i * g.pitch, y = j * g.pitch;
                 const double z = TOP - 1.5 + std::sin(x * 1.3) * std::cos(y * 0.9) + noise(random);
                 height_at(i, j) = static_cast<float>(std::min(z, TOP));
+                g.attributes[j * g.nx + i] = static_cast<CellAttribute>(byte(random));
             }
         }
     }
