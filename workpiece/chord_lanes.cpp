@@ -79,17 +79,21 @@ inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int
     const int last = first + n - 1;
     double near_sq[8];
     Lanes::rho_sq8(k, b0 + (q.axis_above ? 7 : 0), 8.0, near_sq);
-    unsigned halves = 0;
+    // Bit j set when node base + j lies above the bound of its block; a block whose nearest
+    // node lies beyond the cutting radius has no bound any height lies above.
+    std::uint64_t above = 0;
     for (int m = 0; m < blocks; ++m) {
-        if (!(near_sq[m] <= q.c_sq)) continue;
-        const float bound = q.ball ? q.bounds[bound_index(q, near_sq[m])] : q.flat;
-        const unsigned above = Lanes::above8(row_heights, b0 + 8 * m, first, last, bound);
-        halves |= ((above & 0xFu) != 0 ? 1u : 0u) << (2 * m);
-        halves |= ((above & 0xF0u) != 0 ? 2u : 0u) << (2 * m);
+        const float bound = !(near_sq[m] <= q.c_sq) ? std::numeric_limits<float>::infinity()
+                            : q.ball                ? q.bounds[bound_index(q, near_sq[m])]
+                                                    : q.flat;
+        above |=
+            static_cast<std::uint64_t>(Lanes::above8(row_heights, b0 + 8 * m, first, last, bound))
+            << (8 * m);
     }
     std::uint64_t cuts = 0;
-    for (; halves != 0; halves &= halves - 1) {
-        const int at = 4 * __builtin_ctz(halves);
+    while (above != 0) {
+        const int at = __builtin_ctzll(above) & ~3;
+        above &= ~(std::uint64_t{0xF} << at);
         const unsigned below =
             Lanes::cuts4(k, row_heights, b0 + at, first, last, surface + at, rho_sq + at);
         cuts |= static_cast<std::uint64_t>(below) << at;
