@@ -3,9 +3,9 @@
 // AVX2 functions are compiled for AVX2 alone and are called only where the processor has
 // it. Fused multiply-add is never enabled: a contracted du * du + dv² would round once
 // instead of twice and change rho² in its last bit, and with it the cut nodes.
-// The block passes skip a block without computing its surfaces when no height in it lies
-// above the surface at its node nearest the axis: the surface never falls outward, so no
-// node of the block can be cut.
+// The block passes skip four nodes without computing their surfaces when none of their
+// heights lies above a lower bound of the surface at their block's node nearest the axis:
+// the surface never falls outward, so none of them can be cut.
 #include "workpiece/chord_lanes.h"
 
 #include <algorithm>
@@ -54,9 +54,10 @@ BlockConstants block_constants(const ChordRow& q) {
             q.flat};
 }
 
-// A lower bound (mm) of the surface at every node whose rho² is at least rho_sq: the
-// surface at a tabled rho² not above it. The index is taken one below the truncated
-// quotient, which keeps the tabled rho² below rho_sq through the roundings of both.
+// The index of the tabled surface that bounds from below the surface at every node whose
+// rho² is at least rho_sq: that at a tabled rho² not above rho_sq. The index is taken one
+// below the truncated quotient, which keeps the tabled rho² below rho_sq through the
+// roundings of both.
 inline int bound_index(const ChordRow& q, double rho_sq) {
     const double steps = std::min(rho_sq * q.bound_step_inverse, double{CHORD_BOUND_STEPS + 1});
     return std::max(static_cast<int>(steps) - 1, 0);

@@ -56,7 +56,9 @@ inline double chord_rho_sq(const ChordRow& q, int column) {
 // below first; every bit lies within the stretch): bit k is set when column *base + k lies
 // within the cutting radius and its surface below its height; surface[k] and rho_sq[k]
 // then hold the node's surface (mm) and rho² (mm²). Both arrays hold CHORD_STRETCH values;
-// entries of unset bits are unspecified.
+// entries of unset bits are unspecified. The passes skip nodes by lower bounds of the
+// surface, so they hold only where the surface never falls outward nor lies below the
+// axis's (the row scan's monotone cutting part).
 using ChordLanePass = std::uint64_t (*)(const ChordRow& q, const float* row_heights, int first,
                                         int n, float* surface, double* rho_sq, int* base);
 
