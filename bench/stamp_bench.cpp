@@ -4,13 +4,15 @@
 // and a straight move along u (swept strips) of many stamps. Prints stamps per second,
 // nodes changed per second and footprint nodes scanned per second. The cases marked
 // reference_scan cut with the kernel's earlier row scan (reference_row_scan.h), the
-// figures the row scan is measured against.
+// figures the row scan is measured against; lane_pass picks the chord lanes' width (0 one
+// node at a time, 1 SSE2, 2 AVX2; -1 the widest this processor runs).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "workpiece/check_modes.h"
+#include "workpiece/chord_lanes.h"
 #include "workpiece/current_tool.h"
 #include "workpiece/cut_worker_pool.h"
 #include "workpiece/display_hooks.h"
@@ -122,13 +124,22 @@ double footprint_square(double pitch) {
 }
 
 // args: 0 FLAT / 1 BALL, pitch in micrometres, bands (1 = no pool), 1 for the reference
-// row scan. The ball starts deep
+// row scan, the lane pass. The ball starts deep
 // enough that its whole cutting part lies in the material, so that every stamp lowers the
 // same nodes.
 void BM_Plunge(benchmark::State& state) {
     const bool ball = state.range(0) != 0;
     const double pitch = state.range(1) / 1000.0;
     const int bands = static_cast<int>(state.range(2));
+    int passes = 0;
+    const ChordLanePassEntry* pass = chord_lane_passes(&passes);
+    const int lane_pass = static_cast<int>(state.range(4));
+    if (lane_pass >= passes) {
+        state.SkipWithError("this processor does not run that lane pass");
+        return;
+    }
+    const ChordLanePass widest = chord_lane_pass;
+    if (lane_pass >= 0) chord_lane_pass = pass[lane_pass].pass;
     prepare(ball, pitch, bands, state.range(3) != 0);
     const double top_stamp = ball ? BLOCK_TOP - TOOL_DIAMETER : BLOCK_TOP - 0.01;
     stamp_at(50.0, 50.0, top_stamp, 50.0, 0.0);
@@ -155,6 +166,7 @@ void BM_Plunge(benchmark::State& state) {
         benchmark::Counter(stamps * footprint_square(pitch), benchmark::Counter::kIsRate);
     stop_cut_workers();
     stamp_row_scan = scan_stamp_rows;
+    chord_lane_pass = widest;
 }
 
 // A FLAT D10 moving along u at pitch 0.05 and 1 mm depth, one stamp per 0.05 mm. args:
@@ -202,9 +214,14 @@ void plunge_arguments(benchmark::internal::Benchmark* b) {
         for (int pitch_um : {100, 50})
             for (int bands : {1, 2, 4, 8})
                 for (int reference : {1, 0}) {
-                    if (reference == 0 || bands == 1) b->Args({tool, pitch_um, bands, reference});
+                    if (reference == 0 || bands == 1)
+                        b->Args({tool, pitch_um, bands, reference, -1});
+                    if (reference == 0 && bands == 1) {
+                        for (int lane_pass : {0, 1, 2})
+                            b->Args({tool, pitch_um, bands, reference, lane_pass});
+                    }
                 }
-    b->ArgNames({"ball", "pitch_um", "bands", "reference_scan"});
+    b->ArgNames({"ball", "pitch_um", "bands", "reference_scan", "lane_pass"});
     b->UseRealTime();
 }
 

@@ -11,11 +11,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "workpiece/cutter_profile.h"
 #include "workpiece/display_hooks.h"
 #include "workpiece/stamp_result.h"
-#include "workpiece/stamp_simd.h"
 #include "workpiece/tool_stamp.h"
 
 // Results of outer_zone_surface.
@@ -47,13 +47,37 @@ void note_clearance(BandResult& band, const StampParams& p, double rho_sq, float
 void cut_node_checks(BandResult& band, const StampParams& p, int index, int column, double rho_sq,
                      float h, float s, double row_weight, double& row_volume, double& row_moment);
 
+// What the cut of a node writes into its attribute byte and line tag, read once per row
+// scan: a loop that holds it in a local needs no reloads after each byte it writes.
+struct CutWrite {
+    int fast_run = 0;
+    int plunge = 0;
+    double move_du = 0.0, move_dv = 0.0;  // mm
+    CellAttribute pen_byte = 0;
+    std::int32_t line_tag = 0;
+};
+
+inline CutWrite cut_write(const StampParams& p) {
+    return {p.fast_run, p.plunge, p.move_du, p.move_dv, p.pen_byte, p.line_tag};
+}
+
 // Direction 0-3 of a node cut now at plan offsets du, dv from the tool (mm).
-inline int cut_direction(const StampParams& p, double du, double dv) {
-    if (p.plunge) return CUT_DIRECTION_VERTICAL;
-    const double c = p.move_du * dv - p.move_dv * du;
+inline int cut_direction(const CutWrite& w, double du, double dv) {
+    if (w.plunge) return CUT_DIRECTION_VERTICAL;
+    const double c = w.move_du * dv - w.move_dv * du;
     if (c < 0.0) return CUT_DIRECTION_UP;
     if (c > 0.0) return CUT_DIRECTION_DOWN;
     return CUT_DIRECTION_NONE;
+}
+
+// The attribute byte a of a node cut now: the pen byte in a fast run; else the cut's
+// direction over the kept bits with the pen, the cut kind following the direction.
+inline CellAttribute cut_attribute(const CutWrite& w, CellAttribute a, double du, double dv,
+                                   int& cut_kind) {
+    if (w.fast_run) return w.pen_byte;
+    const int direction = cut_direction(w, du, dv);
+    cut_kind = next_cut_kind(cut_kind, direction);
+    return static_cast<CellAttribute>((cell_with_direction(a, direction) & 0xB0) | w.pen_byte);
 }
 
 // Per-half-row copies of the band's running flags, kept in registers while a row is
@@ -88,23 +112,6 @@ inline float cutting_surface(const StampParams& p, double rho_sq) {
     return tool_z_at_distance_sq(p.tool_point[2], p.corner_z, rho_sq);
 }
 
-// surface[k] := cutting_surface(p, rho_sq[k]) for k below n, bit for bit; the ball's arcs
-// of a group are computed together (stamp_simd.h). At and beyond the corner radius the
-// arc's root is of zero, so the arc gives the corner centre's height as cutting_surface
-// does.
-inline void cutting_surfaces(const StampParams& p, const double* rho_sq, float* surface, int n) {
-    if (p.profile_form == PROFILE_FORM_FLAT) {
-        for (int k = 0; k < n; ++k) surface[k] = p.flat_surface;
-    } else if (p.profile_form == PROFILE_FORM_BALL) {
-        ball_arc_surfaces(p.corner_z, p.corner_radius_sq, rho_sq, surface, n);
-        for (int k = 0; k < n; ++k) {
-            if (rho_sq[k] <= 0.0) surface[k] = p.flat_surface;
-        }
-    } else {
-        for (int k = 0; k < n; ++k) surface[k] = cutting_surface(p, rho_sq[k]);
-    }
-}
-
 // The ball form's surface as rho² tends to zero from above: the lowest it takes off the
 // axis (the arc rises with rho²).
 inline float cutting_surface_off_axis(const StampParams& p) {
@@ -119,13 +126,7 @@ inline void cut_node(BandResult& band, RowTally& tally, const StampParams& p,
                      double rho_sq, float h, float s, double row_weight, double& row_volume,
                      double& row_moment) {
     CellAttribute& a = layers.attributes[index];
-    if (p.fast_run) {
-        a = p.pen_byte;
-    } else {
-        const int direction = cut_direction(p, du, dv);
-        tally.cut_kind = next_cut_kind(tally.cut_kind, direction);
-        a = static_cast<CellAttribute>((cell_with_direction(a, direction) & 0xB0) | p.pen_byte);
-    }
+    a = cut_attribute(cut_write(p), a, du, dv, tally.cut_kind);
     if (layers.line_tags != nullptr) layers.line_tags[index] = p.line_tag;
     tally.material_removed = 1;
     if (p.node_checks || rho_sq > p.cutting_radius_sq)

@@ -6,10 +6,13 @@
 // makes node by node, so the nodes evaluated, and everything they cut, record and check,
 // are the same as in a scan of every node. Only where nodes must be evaluated below the
 // running surface (the required total length of arbor check 1) is every node visited.
+// Flat and ball tools with nothing to cut or check beyond the cutting radius take their
+// chords in lanes instead (chord_lanes.h).
 #include <algorithm>
 #include <cmath>
 
 #include "workpiece/cell_range.h"
+#include "workpiece/chord_lanes.h"
 #include "workpiece/current_tool.h"
 #include "workpiece/stamp_checks.h"
 #include "workpiece/stamp_simd.h"
@@ -18,11 +21,6 @@
 StampRowScan stamp_row_scan = scan_stamp_rows;
 
 namespace {
-
-// Distance rules of a half row.
-constexpr int DISTANCE_FULL = 0;     // rho² = du² + dv²
-constexpr int DISTANCE_DV_ONLY = 1;  // swept along u: rho² = dv²
-constexpr int DISTANCE_DU_ONLY = 2;  // swept along v: rho² = du²
 
 // The next column from i toward end (DIRECTION +1 or -1) whose height lies above level,
 // or one past end.
@@ -43,8 +41,8 @@ double rho_sq_at(double du, double dv_sq) {
 // distance rule of the half row; SEARCH says that only nodes above the running surface are
 // evaluated, so they can be searched.
 template <int MODE, int DIRECTION, bool SEARCH>
-void scan_nodes(BandResult& band, const StampParams& p, const CutGrid& g, int row, double dv,
-                double row_weight, double& row_volume, double& row_moment) {
+void scan_nodes(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g, int row,
+                double dv, double row_weight, double& row_volume, double& row_moment) {
     const double c_sq = p.cutting_radius_sq;
     const double shank_sq = cutter_geometry.shank_radius_sq;
     const double u = p.tool_point[0];
@@ -54,7 +52,6 @@ void scan_nodes(BandResult& band, const StampParams& p, const CutGrid& g, int ro
     const int row_start = row * g.nx;
     const float* row_heights = g.heights + row_start;
     const double dv_sq = dv * dv;
-    RowTally tally = start_tally(band);
     // The running surface: the tip, then the surface of the last evaluated node (a float).
     float level = level_below(p.tool_point[2]);
     for (int i = start; DIRECTION < 0 ? i >= end : i <= end; i += DIRECTION) {
@@ -87,56 +84,101 @@ void scan_nodes(BandResult& band, const StampParams& p, const CutGrid& g, int ro
                      row_moment);
         }
     }
-    write_back_tally(band, tally);
 }
 
-// Nodes of the chord whose surfaces are computed together once the search has found one
-// above the running surface.
-constexpr int GROUP_NODES = 8;
+// The next cut node of cuts in scan order (as a bit number), taken off cuts.
+template <int DIRECTION>
+int next_cut(std::uint64_t& cuts) {
+    if constexpr (DIRECTION > 0) {
+        const int k = __builtin_ctzll(cuts);
+        cuts &= cuts - 1;
+        return k;
+    }
+    const int k = 63 - __builtin_clzll(cuts);
+    cuts ^= std::uint64_t{1} << k;
+    return k;
+}
+
+// The cuts of a stretch (bit k: column base + k) in a batch run without node checks, in
+// scan order: cut_node's batch case with everything it reads held in locals. The cut
+// direction's c is a monotone function of the column, also as rounded, so when the
+// outermost cut nodes of the stretch have one direction every cut node between has it:
+// the stretch's attribute bytes then become (a & kept) | marked, the cut kind follows that
+// direction once (a second node of the same direction never changes it).
+template <int DIRECTION>
+void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const ChordRow& q,
+                  int row_start, int base, std::uint64_t cuts, double dv, const float* surface) {
+    if (cuts == 0) return;
+    CellAttribute* attributes = g.attributes + row_start;
+    std::int32_t* line_tags = g.line_tags != nullptr ? g.line_tags + row_start : nullptr;
+    float* heights = g.heights + row_start;
+    const double du_low = q.u - (base + __builtin_ctzll(cuts)) * g.pitch;
+    const double du_high = q.u - (base + 63 - __builtin_clzll(cuts)) * g.pitch;
+    int kind = tally.cut_kind;
+    if (w.fast_run || cut_direction(w, du_low, dv) == cut_direction(w, du_high, dv)) {
+        // cut_attribute is (a & M) | C in the bits of a: C = its value at 0, M & ~C the bits
+        // its values at 0xFF and 0 differ in.
+        const CellAttribute marked = cut_attribute(w, 0, du_low, dv, kind);
+        const CellAttribute kept =
+            static_cast<CellAttribute>(cut_attribute(w, 0xFF, du_low, dv, kind) ^ marked);
+        do {
+            const int k = next_cut<DIRECTION>(cuts);
+            const int column = base + k;
+            attributes[column] = static_cast<CellAttribute>((attributes[column] & kept) | marked);
+            if (line_tags != nullptr) line_tags[column] = w.line_tag;
+            heights[column] = surface[k];
+        } while (cuts != 0);
+    } else {
+        do {
+            const int k = next_cut<DIRECTION>(cuts);
+            const int column = base + k;
+            attributes[column] =
+                cut_attribute(w, attributes[column], q.u - column * g.pitch, dv, kind);
+            if (line_tags != nullptr) line_tags[column] = w.line_tag;
+            heights[column] = surface[k];
+        } while (cuts != 0);
+    }
+    tally.cut_kind = kind;
+    tally.material_removed = 1;
+}
 
 // The chord of a half row for a tool whose cutting surface never falls outward (see
-// monotone_cutting_part): a node is cut exactly when its surface lies below its height,
-// since every surface before it, and so the running surface, is not above its own. The
-// search skips the nodes not above the surface of the last computed node; the surfaces of
-// the next GROUP_NODES nodes are then computed together, and their cuts made in scan order.
-template <int MODE, int DIRECTION>
-void cut_chord(BandResult& band, const StampParams& p, const CutGrid& g, int row, double dv,
+// monotone_cutting_part) and that cuts nothing beyond its cutting radius: a node is cut
+// exactly when its surface lies below its height, since every surface before it, and so
+// the running surface, is not above its own. The cut nodes of each stretch of the chord
+// are found by the lane pass and cut in scan order, outward from the axis.
+template <int DIRECTION>
+void cut_chord(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g,
+               const ChordRow& q, bool batch_cut, const CutWrite& w, int row, double dv,
                double row_weight, double& row_volume, double& row_moment) {
-    const double u = p.tool_point[0];
-    const double c_sq = p.cutting_radius_sq;
-    const double dv_sq = dv * dv;
     const int start = DIRECTION < 0 ? std::min(p.centre_column_left, p.last_column)
                                     : std::max(p.centre_column_right, p.first_column);
     const int end = DIRECTION < 0 ? p.first_column : p.last_column;
     const int row_start = row * g.nx;
     const float* row_heights = g.heights + row_start;
-    RowTally tally = start_tally(band);
-    float level = level_below(p.tool_point[2]);
-    double rho_sq[GROUP_NODES];
-    float surface[GROUP_NODES];
-    for (int i = start; DIRECTION < 0 ? i >= end : i <= end; i += GROUP_NODES * DIRECTION) {
-        i = next_above<DIRECTION>(row_heights, i, end, level);
-        if (DIRECTION < 0 ? i < end : i > end) break;
-        // The group ends where the chord does; rho² never falls outward.
-        int n = 0;
-        const int most = std::min(GROUP_NODES, (end - i) * DIRECTION + 1);
-        for (; n < most; ++n) {
-            rho_sq[n] = rho_sq_at<MODE>(u - (i + n * DIRECTION) * g.pitch, dv_sq);
-            if (!(rho_sq[n] <= c_sq)) break;
+    const ChordLanePass pass = chord_lane_pass;
+    float surface[CHORD_STRETCH];
+    double rho_sq[CHORD_STRETCH];
+    for (int i = start; DIRECTION < 0 ? i >= end : i <= end; i += CHORD_STRETCH * DIRECTION) {
+        const int first = DIRECTION < 0 ? std::max(end, i - (CHORD_STRETCH - 1)) : i;
+        const int last = DIRECTION < 0 ? i : std::min(end, i + (CHORD_STRETCH - 1));
+        int base = first;
+        const std::uint64_t cuts =
+            pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base);
+        if (batch_cut) {
+            cut_in_batch<DIRECTION>(tally, w, g, q, row_start, base, cuts, dv, surface);
+        } else {
+            for (std::uint64_t left = cuts; left != 0;) {
+                const int k = next_cut<DIRECTION>(left);
+                const int column = base + k;
+                cut_node(band, tally, p, g, row_start + column, column, row, q.u - column * g.pitch,
+                         dv, rho_sq[k], row_heights[column], surface[k], row_weight, row_volume,
+                         row_moment);
+            }
         }
-        if (n == 0) break;
-        cutting_surfaces(p, rho_sq, surface, n);
-        for (int k = 0; k < n; ++k) {
-            const int column = i + k * DIRECTION;
-            const float h = row_heights[column];
-            if (!(surface[k] < h)) continue;
-            cut_node(band, tally, p, g, row_start + column, column, row, u - column * g.pitch, dv,
-                     rho_sq[k], h, surface[k], row_weight, row_volume, row_moment);
-        }
-        if (n < most) break;
-        level = surface[n - 1];
+        // rho² never falls outward: past a node beyond the cutting radius nothing is cut.
+        if (!(chord_rho_sq(q, DIRECTION < 0 ? first : last) <= q.c_sq)) break;
     }
-    write_back_tally(band, tally);
 }
 
 // 1 when the cutting part's surface, as cutting_surface gives it, never falls as rho²
@@ -159,34 +201,108 @@ int nothing_beyond_cutting_part(const StampParams& p) {
     return current_tool.arbor.defined == 0 && geometry.shank_radius_sq <= p.cutting_radius_sq;
 }
 
+// The distance rule of a half row: the swept strips of straight moves along u or v.
+int distance_rule(const StampParams& p, int direction, double dv) {
+    if ((p.step_case == STEP_CASE_PLUS_U && direction < 0) ||
+        (p.step_case == STEP_CASE_MINUS_U && direction > 0))
+        return DISTANCE_DV_ONLY;
+    if ((p.step_case == STEP_CASE_PLUS_V && dv >= 0.0) ||
+        (p.step_case == STEP_CASE_MINUS_V && dv <= 0.0))
+        return DISTANCE_DU_ONLY;
+    return DISTANCE_FULL;
+}
+
 template <int MODE, int DIRECTION>
-void scan_half_row(BandResult& band, const StampParams& p, const CutGrid& g, int chord_only,
+void scan_half_row(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g,
                    int row, double dv, double row_weight, double& row_volume, double& row_moment) {
-    if (chord_only) {
-        cut_chord<MODE, DIRECTION>(band, p, g, row, dv, row_weight, row_volume, row_moment);
-    } else if (p.arbor_check == 1 && p.required.total_length >= 0.0) {
+    if (p.arbor_check == 1 && p.required.total_length >= 0.0) {
         // Shank-zone nodes below the running surface count for the required total length.
-        scan_nodes<MODE, DIRECTION, false>(band, p, g, row, dv, row_weight, row_volume, row_moment);
+        scan_nodes<MODE, DIRECTION, false>(band, tally, p, g, row, dv, row_weight, row_volume,
+                                           row_moment);
     } else {
-        scan_nodes<MODE, DIRECTION, true>(band, p, g, row, dv, row_weight, row_volume, row_moment);
+        scan_nodes<MODE, DIRECTION, true>(band, tally, p, g, row, dv, row_weight, row_volume,
+                                          row_moment);
     }
 }
 
 template <int DIRECTION>
-void scan_half_row(BandResult& band, const StampParams& p, const CutGrid& g, int chord_only,
+void scan_half_row(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g,
                    int row, double dv, double row_weight, double& row_volume, double& row_moment) {
-    if ((p.step_case == STEP_CASE_PLUS_U && DIRECTION < 0) ||
-        (p.step_case == STEP_CASE_MINUS_U && DIRECTION > 0)) {
-        scan_half_row<DISTANCE_DV_ONLY, DIRECTION>(band, p, g, chord_only, row, dv, row_weight,
-                                                   row_volume, row_moment);
-    } else if ((p.step_case == STEP_CASE_PLUS_V && dv >= 0.0) ||
-               (p.step_case == STEP_CASE_MINUS_V && dv <= 0.0)) {
-        scan_half_row<DISTANCE_DU_ONLY, DIRECTION>(band, p, g, chord_only, row, dv, row_weight,
-                                                   row_volume, row_moment);
-    } else {
-        scan_half_row<DISTANCE_FULL, DIRECTION>(band, p, g, chord_only, row, dv, row_weight,
-                                                row_volume, row_moment);
+    switch (distance_rule(p, DIRECTION, dv)) {
+        case DISTANCE_DV_ONLY:
+            scan_half_row<DISTANCE_DV_ONLY, DIRECTION>(band, tally, p, g, row, dv, row_weight,
+                                                       row_volume, row_moment);
+            break;
+        case DISTANCE_DU_ONLY:
+            scan_half_row<DISTANCE_DU_ONLY, DIRECTION>(band, tally, p, g, row, dv, row_weight,
+                                                       row_volume, row_moment);
+            break;
+        default:
+            scan_half_row<DISTANCE_FULL, DIRECTION>(band, tally, p, g, row, dv, row_weight,
+                                                    row_volume, row_moment);
     }
+}
+
+// Each row of the stamp with its weight and dv through cut_row(row, dv, row_weight, volume,
+// moment), its volume and moment sums stored by row.
+template <class CutRow>
+void cut_rows(const StampParams& p, const CutGrid& g, int first_row, int last_row, CutRow cut_row) {
+    for (int j = first_row; j <= last_row; ++j) {
+        const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 * g.cell_area : g.cell_area;
+        const double dv = p.tool_point[1] - j * g.pitch;
+        double volume = 0.0;
+        double moment = 0.0;
+        cut_row(j, dv, row_weight, volume, moment);
+        stamp_row_volumes[static_cast<std::size_t>(j - p.first_row)] = volume;
+        stamp_row_moments[static_cast<std::size_t>(j - p.first_row)] = moment;
+    }
+}
+
+// The rows by the node scan.
+void scan_node_rows(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g,
+                    int first_row, int last_row) {
+    cut_rows(p, g, first_row, last_row,
+             [&](int j, double dv, double row_weight, double& volume, double& moment) {
+                 if (p.left_flag)
+                     scan_half_row<-1>(band, tally, p, g, j, dv, row_weight, volume, moment);
+                 if (p.right_flag)
+                     scan_half_row<+1>(band, tally, p, g, j, dv, row_weight, volume, moment);
+             });
+}
+
+// The rows by their chords.
+void cut_chord_rows(BandResult& band, RowTally& tally, const StampParams& p, const CutGrid& g,
+                    int first_row, int last_row) {
+    ChordRow q;
+    q.u = p.tool_point[0];
+    q.pitch = g.pitch;
+    q.c_sq = p.cutting_radius_sq;
+    q.ball = p.profile_form == PROFILE_FORM_BALL ? 1 : 0;
+    q.corner_z = p.corner_z;
+    q.r_sq = p.corner_radius_sq;
+    q.flat = p.flat_surface;
+    float bounds[CHORD_BOUND_STEPS + 1];
+    if (q.ball) fill_chord_bounds(q, bounds);
+    // In a batch run without node checks a cut writes only the node's attribute byte, line
+    // tag and height (see cut_node).
+    const bool batch_cut = p.batch && !p.node_checks;
+    const CutWrite w = cut_write(p);
+    cut_rows(p, g, first_row, last_row,
+             [&](int j, double dv, double row_weight, double& volume, double& moment) {
+                 q.dv_sq = dv * dv;
+                 if (p.left_flag) {
+                     q.distance_rule = distance_rule(p, -1, dv);
+                     q.axis_above = 1;
+                     cut_chord<-1>(band, tally, p, g, q, batch_cut, w, j, dv, row_weight, volume,
+                                   moment);
+                 }
+                 if (p.right_flag) {
+                     q.distance_rule = distance_rule(p, +1, dv);
+                     q.axis_above = 0;
+                     cut_chord<+1>(band, tally, p, g, q, batch_cut, w, j, dv, row_weight, volume,
+                                   moment);
+                 }
+             });
 }
 
 }  // namespace
@@ -199,17 +315,11 @@ void scan_stamp_rows(BandResult& band, int first_row, int last_row) {
     // Local copies: nothing a cut writes can then alias the values the scan reads.
     const StampParams p = stamp_params;
     const CutGrid g = cut_grid;
-    const int chord_only = monotone_cutting_part(p) && nothing_beyond_cutting_part(p);
-    for (int j = first_row; j <= last_row; ++j) {
-        const double row_weight = (j == 0 || j == g.ny_1) ? 0.5 * g.cell_area : g.cell_area;
-        const double dv = p.tool_point[1] - j * g.pitch;
-        double volume = 0.0;
-        double moment = 0.0;
-        if (p.left_flag)
-            scan_half_row<-1>(band, p, g, chord_only, j, dv, row_weight, volume, moment);
-        if (p.right_flag)
-            scan_half_row<+1>(band, p, g, chord_only, j, dv, row_weight, volume, moment);
-        stamp_row_volumes[static_cast<std::size_t>(j - p.first_row)] = volume;
-        stamp_row_moments[static_cast<std::size_t>(j - p.first_row)] = moment;
+    RowTally tally = start_tally(band);
+    if (monotone_cutting_part(p) && nothing_beyond_cutting_part(p)) {
+        cut_chord_rows(band, tally, p, g, first_row, last_row);
+    } else {
+        scan_node_rows(band, tally, p, g, first_row, last_row);
     }
+    write_back_tally(band, tally);
 }

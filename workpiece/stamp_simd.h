@@ -1,9 +1,7 @@
-// The few lane operations of the stamp's row scan: finding the next node of a row whose
-// height lies above a level (sixteen float comparisons per step), and the ball's surface
-// for a group of nodes (two double lanes per step). They use SSE2 on x86-64; the scalar
+// The row search of the stamp's node scan: finding the next node of a row whose height
+// lies above a level, sixteen float comparisons per step with SSE2 on x86-64; the scalar
 // build (KIRNEX_SCALAR_STAMP, and targets without SSE2) takes one node at a time. Both
-// make the same IEEE operations on every node (compare, subtract, square root, round to
-// float, no fused or reordered arithmetic), so both give the same results bit for bit.
+// compare the same floats, so both find the same nodes.
 #pragma once
 
 #include <algorithm>
@@ -29,26 +27,6 @@ inline float level_below(double x) {
         std::memcpy(&f, &bits, sizeof bits);
     }
     return f;
-}
-
-// surface[k] := the ball's arc zc - sqrt(max(r_sq - rho_sq[k], 0)) rounded to float, for
-// k below n (the argument of the root is never negative, so no errno is involved).
-inline void ball_arc_surfaces(double zc, double r_sq, const double* rho_sq, float* surface, int n) {
-    int k = 0;
-#if defined(KIRNEX_STAMP_SSE2)
-    const __m128d centre = _mm_set1_pd(zc);
-    const __m128d radius_sq = _mm_set1_pd(r_sq);
-    const __m128d zero = _mm_setzero_pd();
-    for (; k + 2 <= n; k += 2) {
-        // max(zero, x) keeps x unless 0 > x, as std::max(x, 0.0) does (also for -0.0).
-        const __m128d x = _mm_max_pd(zero, _mm_sub_pd(radius_sq, _mm_loadu_pd(rho_sq + k)));
-        const __m128 s = _mm_cvtpd_ps(_mm_sub_pd(centre, _mm_sqrt_pd(x)));
-        _mm_storel_pi(reinterpret_cast<__m64*>(surface + k), s);
-    }
-#endif
-    for (; k < n; ++k) {
-        surface[k] = static_cast<float>(zc - std::sqrt(std::max(r_sq - rho_sq[k], 0.0)));
-    }
 }
 
 #if defined(KIRNEX_STAMP_SSE2)

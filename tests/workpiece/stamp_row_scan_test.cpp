@@ -5,8 +5,10 @@
 // stamp result, engagement and required values. The cases cover the forms the scan treats
 // apart (flat and ball chords, the general profile, a ball whose arc starts below its tip,
 // shank and holder zones beyond the cutting radius), the check modes, the clearance tool,
-// the swept strips of straight moves, fine and coarse pitches and tools near the grid edge.
-// Also the level that the row search compares float heights with.
+// the swept strips of straight moves, fine and coarse pitches and tools near the grid edge,
+// in batch runs and with the display, each with every lane pass this processor runs. Also
+// the level that the row search compares float heights with, and the lane passes against
+// the definition of a cut node.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,8 @@
 
 #include "reference_row_scan.h"
 #include "stamp_fixture.h"
+#include "workpiece/chord_lanes.h"
+#include "workpiece/stamp_checks.h"
 #include "workpiece/stamp_simd.h"
 
 namespace {
@@ -99,27 +103,48 @@ struct ScanCase {
     int arbor_check;
     int length_check;
     int optimise;  // also turns the clearance tool on
+    int batch;     // a batch run without a load limit: cuts write only bytes, tags and heights
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StampRowScanTest : public StampFixture, public ::testing::WithParamInterface<ScanCase> {
+// The lane passes this build has and this processor runs.
+std::vector<ChordLanePassEntry> lane_passes() {
+    int n = 0;
+    const ChordLanePassEntry* passes = chord_lane_passes(&n);
+    return std::vector<ChordLanePassEntry>(passes, passes + n);
+}
+
+class StampRowScanTest : public StampFixture,
+                         public ::testing::WithParamInterface<std::tuple<ScanCase, int>> {
   protected:
     void SetUp() override {
         StampFixture::SetUp();
-        const ScanCase& c = GetParam();
+        const ScanCase& c = std::get<0>(GetParam());
+        const std::vector<ChordLanePassEntry> passes = lane_passes();
+        const int pass = std::get<1>(GetParam());
+        if (pass >= static_cast<int>(passes.size())) GTEST_SKIP() << "no such lane pass here";
+        chord_lane_pass = passes[static_cast<std::size_t>(pass)].pass;
         make_block(12.0, 12.0, TOP, c.pitch);
         select(c.tool);
         check_modes.arbor_check = c.arbor_check;
         check_modes.length_check = c.length_check;
         check_modes.optimise = c.optimise;
         current_tool.tool_clearance = 0.3;
-        current_tool.limit.kind = LIMIT_KIND_LIMIT;  // the stamps sum their volume
-        stamp_context.torque_volume = 1;
+        if (c.batch) {
+            batch_mode = 1;
+        } else {
+            current_tool.limit.kind = LIMIT_KIND_LIMIT;  // the stamps sum their volume
+            stamp_context.torque_volume = 1;
+        }
         stamp_context.plane = 17;
         roughen();
+    }
+    void TearDown() override {
+        chord_lane_pass = lane_passes().back().pass;
+        StampFixture::TearDown();
     }
 
     static void select(ToolKind kind) {
@@ -159,16 +184,19 @@ class StampRowScanTest : public StampFixture, public ::testing::WithParamInterfa
     }
 
     // Heights in [TOP - 3, TOP] that rise and fall over a few pitches, with single nodes
-    // far below and at the top.
+    // far below and at the top; attribute bytes of every value, so that a cut must keep
+    // and replace the right bits.
     static void roughen() {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> noise(-0.4, 0.4);
+        std::uniform_int_distribution<int> byte(0, 255);
         const HeightGrid& g = height_grid;
         for (int j = 0; j < g.ny; ++j) {
             for (int i = 0; i < g.nx; ++i) {
                 const double x = i * g.pitch, y = j * g.pitch;
                 const double z = TOP - 1.5 + std::sin(x * 1.3) * std::cos(y * 0.9) + noise(random);
                 height_at(i, j) = static_cast<float>(std::min(z, TOP));
+                g.attributes[j * g.nx + i] = static_cast<CellAttribute>(byte(random));
             }
         }
     }
@@ -195,7 +223,7 @@ TEST_P(StampRowScanTest, CutsWhatTheScanOfEveryNodeCuts) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> place(-1.0, 13.0);
     std::uniform_real_distribution<double> depth(TOP - 3.5, TOP - 0.2);
-    const double pitch = GetParam().pitch;
+    const double pitch = std::get<0>(GetParam()).pitch;
     int count = 0;
     // Plunges and short moves in every direction, every other one with the axis on a node,
     // some beyond the grid's edge.
@@ -226,21 +254,109 @@ TEST_P(StampRowScanTest, CutsWhatTheScanOfEveryNodeCuts) {
 }
 
 const ScanCase SCAN_CASES[] = {
-    {"flat_arbor0", FLAT, 0.1, 0, 0, 0},
-    {"flat_arbor3_length2", FLAT, 0.05, 3, 2, 0},
-    {"ball_arbor0", BALL, 0.1, 0, 0, 0},
-    {"ball_arbor3_fine", BALL, 0.03, 3, 0, 0},
-    {"ball_coarse_length1", BALL, 0.5, 3, 1, 0},
-    {"ball_optimise_clearance", BALL, 0.1, 0, 0, 1},
-    {"bull_general_profile", BULL, 0.1, 3, 0, 0},
-    {"ball_shank_arbor3", BALL_SHANK, 0.1, 3, 0, 0},
-    {"ball_shank_arbor1", BALL_SHANK, 0.1, 1, 0, 0},
-    {"ball_holder_arbor2", BALL_HOLDER, 0.1, 2, 0, 0},
-    {"ball_low_arc", BALL_LOW_ARC, 0.1, 0, 0, 0},
+    {"flat_arbor0", FLAT, 0.1, 0, 0, 0, 0},
+    {"flat_arbor3_length2", FLAT, 0.05, 3, 2, 0, 0},
+    {"ball_arbor0", BALL, 0.1, 0, 0, 0, 0},
+    {"ball_arbor3_fine", BALL, 0.03, 3, 0, 0, 0},
+    {"ball_coarse_length1", BALL, 0.5, 3, 1, 0, 0},
+    {"ball_optimise_clearance", BALL, 0.1, 0, 0, 1, 0},
+    {"bull_general_profile", BULL, 0.1, 3, 0, 0, 0},
+    {"ball_shank_arbor3", BALL_SHANK, 0.1, 3, 0, 0, 0},
+    {"ball_shank_arbor1", BALL_SHANK, 0.1, 1, 0, 0, 0},
+    {"ball_holder_arbor2", BALL_HOLDER, 0.1, 2, 0, 0, 0},
+    {"ball_low_arc", BALL_LOW_ARC, 0.1, 0, 0, 0, 0},
+    {"flat_batch", FLAT, 0.1, 0, 0, 0, 1},
+    {"ball_batch", BALL, 0.1, 3, 0, 0, 1},
+    {"ball_batch_fine", BALL, 0.04, 0, 0, 0, 1},
+    {"ball_batch_coarse", BALL, 0.5, 0, 0, 0, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StampRowScanTest, ::testing::ValuesIn(SCAN_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string scan_case_name(const ::testing::TestParamInfo<std::tuple<ScanCase, int>>& info) {
+    static const char* const PASS_NAMES[] = {"first_pass", "second_pass", "third_pass"};
+    return std::string(std::get<0>(info.param).name) + "_" + PASS_NAMES[std::get<1>(info.param)];
+}
+
+// Lane passes by index into lane_passes(): scalar, then SSE2 and AVX2 where there are.
+INSTANTIATE_TEST_SUITE_P(Cases, StampRowScanTest,
+                         ::testing::Combine(::testing::ValuesIn(SCAN_CASES),
+                                            ::testing::Range(0, 3)),
+                         scan_case_name);
+
+// Every lane pass against the definition of a cut node, worked node by node with the
+// stamp's own surface: a node of the stretch is cut when its rho² is within the cutting
+// radius and its surface lies below its height. Stretches of every length from one node to
+// a full one, toward and away from the axis, by each distance rule, for the flat and the
+// ball form, with heights just above, on and below the surface, at the grid's row ends.
+TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
+    const double pitch = 0.05;
+    const int nx = 2 * CHORD_STRETCH + 9;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> pick(0, 5);
+    for (const ChordLanePassEntry& entry : lane_passes()) {
+        for (int ball = 0; ball <= 1; ++ball) {
+            for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
+                for (int axis_above = 0; axis_above <= 1; ++axis_above) {
+                    StampParams p;
+                    p.profile_form = ball ? PROFILE_FORM_BALL : PROFILE_FORM_FLAT;
+                    p.tool_point[2] = 20.0;
+                    p.flat_surface = 20.0f;
+                    p.corner_radius_sq = 9.0;
+                    p.corner_z = 23.0;
+                    ChordRow q;
+                    q.u = (axis_above ? nx - 1 : 0) * pitch + (axis_above ? 0.013 : -0.013);
+                    q.pitch = pitch;
+                    q.dv_sq = rule == DISTANCE_DV_ONLY ? 4.0 : 1.21;
+                    q.distance_rule = rule;
+                    q.axis_above = axis_above;
+                    q.c_sq = 9.0;
+                    q.ball = ball;
+                    q.corner_z = p.corner_z;
+                    q.r_sq = p.corner_radius_sq;
+                    q.flat = p.flat_surface;
+                    float bounds[CHORD_BOUND_STEPS + 1];
+                    if (ball) fill_chord_bounds(q, bounds);
+                    for (int n = 1; n <= CHORD_STRETCH; ++n) {
+                        std::vector<float> row(nx);
+                        const int first = axis_above ? nx - n : 0;
+                        for (int i = 0; i < nx; ++i) {
+                            const float s = cutting_surface(p, chord_rho_sq(q, i));
+                            const float offsets[] = {std::nextafter(s, 99.0f),
+                                                     s,
+                                                     std::nextafter(s, 0.0f),
+                                                     s + 0.5f,
+                                                     s - 0.5f,
+                                                     30.0f};
+                            row[i] = offsets[pick(random)];
+                        }
+                        float surface[CHORD_STRETCH];
+                        double rho_sq[CHORD_STRETCH];
+                        int base = 0;
+                        const std::uint64_t cuts =
+                            entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
+                        ASSERT_LE(base, first);
+                        ASSERT_GE(base, first - 7);
+                        // No bit for a node outside the stretch.
+                        const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
+                                                      << (first - base);
+                        ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
+                        for (int i = first; i < first + n; ++i) {
+                            const int k = i - base;
+                            const double r = chord_rho_sq(q, i);
+                            const float s = cutting_surface(p, r);
+                            const bool cut = r <= q.c_sq && s < row[i];
+                            ASSERT_EQ((cuts >> k & 1) != 0, cut)
+                                << entry.name << " ball " << ball << " rule " << rule
+                                << " axis above " << axis_above << " n " << n << " k " << k;
+                            if (!cut) continue;
+                            ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
+                            ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
 
 // For a float h and a double x, h > x exactly when h > level_below(x): x on a float, just
 // above and below one, between two, near zero of either sign, and beyond the float range.
