@@ -74,6 +74,15 @@ std::uint32_t tick_count_ms() {
     return static_cast<std::uint32_t>(ms);
 }
 
+int processor_has_avx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();  // this may run before the constructors that would call it
+    return __builtin_cpu_supports("avx2") ? 1 : 0;
+#else
+    return 0;
+#endif
+}
+
 int processor_count() {
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -25,6 +25,10 @@ std::uint32_t tick_count_ms();
 // Number of processors available to this process (its affinity mask; at least 1).
 int processor_count();
 
+// 1 when the processor runs AVX2 instructions (x86 only; 0 elsewhere). Safe to call from
+// static initialisers.
+int processor_has_avx2();
+
 struct MemoryStatus {
     std::uint64_t total_bytes = 0;      // physical memory, bytes
     std::uint64_t available_bytes = 0;  // physical memory available now, bytes

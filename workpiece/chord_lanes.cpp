@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/system.h"
+
 #if defined(__SSE2__) && !defined(KIRNEX_SCALAR_STAMP)
 #include <immintrin.h>
 #define KIRNEX_CHORD_SSE2 1
@@ -300,10 +302,6 @@ KIRNEX_AVX2 __attribute__((flatten)) std::uint64_t chord_pass_avx2(const ChordRo
     return block_pass<Avx2Lanes>(q, row_heights, first, n, surface, rho_sq, base);
 }
 
-int processor_has_avx2() {
-    __builtin_cpu_init();  // this may run before the constructors that would call it
-    return __builtin_cpu_supports("avx2") ? 1 : 0;
-}
 #endif
 
 ChordLanePass widest_chord_lane_pass() {
@@ -350,7 +348,7 @@ const ChordLanePassEntry* chord_lane_passes(int* n) {
     };
     int count = static_cast<int>(sizeof PASSES / sizeof PASSES[0]);
 #if defined(KIRNEX_CHORD_AVX2)
-    if (!processor_has_avx2()) --count;
+    if (!platform::processor_has_avx2()) --count;
 #endif
     *n = count;
     return PASSES;

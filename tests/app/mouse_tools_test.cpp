@@ -168,7 +168,9 @@ TEST_F(MouseToolsTest, NcLineSearchShowsTheLineThatCutTheNode) {
         for (const std::string& d : drawn)
             drawn_text |= d.find(platform::quoted_text(shown)) != std::string::npos;
         EXPECT_TRUE(drawn_text) << c.tag << ": the strip does not show " << shown;
-        if (c.mode == NC_PANE_FOUND) EXPECT_EQ(nc_pane.searched_line, c.tag);
+        if (c.mode == NC_PANE_FOUND) {
+            EXPECT_EQ(nc_pane.searched_line, c.tag);
+        }
     }
     // A click in the view's corner, beside the workpiece, finds no node: the strip shows "-".
     const platform::Point beside{980, 690};

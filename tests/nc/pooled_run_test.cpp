@@ -5,11 +5,18 @@
 // ends in the middle of a batch: a rapid into material, a holder interference, an over-load
 // or the stop key.
 #include <map>
+#include <regex>
 
 #include "tests/nc/run_test_support.h"
 #include "workpiece/stamp_batch.h"
 
 namespace {
+
+// The text with its date-and-time stamps blanked: two runs a second apart log alike.
+std::string without_times(const std::string& text) {
+    static const std::regex stamp(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
+    return std::regex_replace(text, stamp, "<time>");
+}
 
 struct RunOutcome {
     std::vector<float> heights;
@@ -76,7 +83,8 @@ class PooledRunTest : public RunTest {
         out.stamps_cut_ahead = stamp_batch.stamps_cut_ahead;
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
             const std::string name = entry.path().filename().string();
-            if (name != "prog.nc") out.files[name] = read_text(entry.path().string());
+            if (name != "prog.nc")
+                out.files[name] = without_times(read_text(entry.path().string()));
         }
         return out;
     }
