@@ -4,18 +4,32 @@
 // cut data) and the run's outcome must be the same for every band count, also when the run
 // ends in the middle of a batch: a rapid into material, a holder interference, an over-load
 // or the stop key.
+#include <cctype>
 #include <map>
-#include <regex>
+#include <string>
 
 #include "tests/nc/run_test_support.h"
 #include "workpiece/stamp_batch.h"
 
 namespace {
 
-// The text with its date-and-time stamps blanked: two runs a second apart log alike.
-std::string without_times(const std::string& text) {
-    static const std::regex stamp(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
-    return std::regex_replace(text, stamp, "<time>");
+// The text with its date-and-time stamps ("2026/12/19 09:58:29") blanked: two runs a
+// second apart log alike.
+std::string without_times(std::string text) {
+    static constexpr char SHAPE[] = "dddd/dd/dd dd:dd:dd";
+    constexpr std::size_t LENGTH = sizeof SHAPE - 1;
+    const auto stamp_at = [&text](std::size_t at) {
+        for (std::size_t k = 0; k < LENGTH; ++k) {
+            const char c = text[at + k];
+            if (SHAPE[k] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != SHAPE[k])
+                return false;
+        }
+        return true;
+    };
+    for (std::size_t at = 0; at + LENGTH <= text.size(); ++at) {
+        if (stamp_at(at)) text.replace(at, LENGTH, LENGTH, '#');
+    }
+    return text;
 }
 
 struct RunOutcome {
