@@ -56,6 +56,13 @@ void fit_surface(WindowRecord& w) {
     }
 }
 
+// Grows an allocated surface with its window; the first allocation waits for the first
+// paint or read of the surface, so a window that is never painted (the hidden main window
+// of a batch run) costs no pixels.
+void refit_surface(WindowRecord& w) {
+    if (w.surface.width != 0) fit_surface(w);
+}
+
 void send_size(WindowId id) {
     WindowRecord* w = find_window(id);
     if (!w) return;
@@ -111,7 +118,6 @@ WindowId create_window(const WindowCreate& c) {
     }
     layout_client(w);
     if (shell_backend.window_created) shell_backend.window_created(w);
-    fit_surface(w);
     LResult r = send_message(id, WM_CREATE, 0, reinterpret_cast<LParam>(&c));
     if (r == -1) {
         destroy_window(id);
@@ -197,7 +203,7 @@ int move_window(WindowId window, int x, int y, int width, int height) {
     set_frame(*w, Rect{x, y, x + std::max(0, width), y + std::max(0, height)});
     layout_client(*w);
     if (shell_backend.window_geometry_changed) shell_backend.window_geometry_changed(*w);
-    fit_surface(*w);
+    refit_surface(*w);
     bool moved = old_origin.x != w->client_origin.x || old_origin.y != w->client_origin.y;
     bool sized = old_w != w->client_width || old_h != w->client_height;
     if (sized) invalidate_rect(window, nullptr);
@@ -218,7 +224,7 @@ void native_client_resized(WindowId window, int client_width, int client_height)
     if (!w || (w->client_width == client_width && w->client_height == client_height)) return;
     w->client_width = std::max(0, client_width);
     w->client_height = std::max(0, client_height);
-    fit_surface(*w);
+    refit_surface(*w);
     invalidate_rect(window, nullptr);
     post_message(window, WM_SIZE, size_kind(*w), size_lparam(*w));
 }
@@ -324,8 +330,12 @@ PaintInfo begin_paint(WindowId window) {
     PaintInfo p;
     WindowRecord* w = find_window(window);
     if (!w) return p;
-    fit_surface(*w);
-    p.area = rect_intersect(w->invalid, Rect{0, 0, w->client_width, w->client_height});
+    // A minimised window shows no client area: it paints nothing and needs no pixels (the
+    // main window of a batch run is never restored).
+    if (!w->minimised) {
+        fit_surface(*w);
+        p.area = rect_intersect(w->invalid, Rect{0, 0, w->client_width, w->client_height});
+    }
     p.surface = &w->surface;
     w->invalid = Rect{};
     return p;

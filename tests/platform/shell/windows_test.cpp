@@ -167,6 +167,34 @@ TEST_F(WindowsTest, PaintRegionAccumulatesAndBeginPaintValidatesIt) {
     EXPECT_TRUE(rect_empty(window_state.windows[w].invalid));
 }
 
+TEST_F(WindowsTest, AWindowHasNoPixelsUntilItPaintsAndAMinimisedOneNone) {
+    // The hidden main window of a batch run is shown minimised and painted once: it must
+    // cost no surface (an 800 x 600 client would be 1.9 MB of pixels).
+    static Rect painted;
+    auto proc = [](WindowId w, unsigned m, WParam, LParam) -> LResult {
+        if (m == WM_PAINT) {
+            PaintInfo p = begin_paint(w);
+            painted = p.area;
+            set_surface_pixel(*p.surface, 12, 12, 0x123456);  // outside a 0 x 0 surface
+            end_paint(w, p);
+        }
+        return 0;
+    };
+    WindowId w = make_window(proc);
+    move_window(w, 0, 0, 916, 639);
+    EXPECT_EQ(window_state.windows[w].surface.width, 0);
+    show_window(w, SW_SHOWMINIMIZED);
+    invalidate_rect(w, nullptr);
+    update_window(w);
+    EXPECT_TRUE(rect_empty(painted));
+    EXPECT_EQ(window_state.windows[w].surface.width, 0);
+    show_window(w, SW_RESTORE);  // the whole client needs painting now
+    update_window(w);
+    EXPECT_EQ(painted.right, 900);
+    EXPECT_EQ(window_state.windows[w].surface.width, 900);
+    EXPECT_EQ(surface_pixel(*window_surface(w), 12, 12), 0x123456u);
+}
+
 TEST_F(WindowsTest, ActivationMessagesOnlyWhenTheForegroundChanges) {
     WindowId a = make_window();
     WindowId b = make_window();
