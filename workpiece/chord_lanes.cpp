@@ -65,14 +65,6 @@ inline int bound_index(const ChordRow& q, double rho_sq) {
     return std::max(static_cast<int>(steps) - 1, 0);
 }
 
-// The bound of the surface over a block whose node nearest the axis has rho² near_sq:
-// infinite beyond the cutting radius (no node of the block lies within it), else the
-// tabled bound of the ball or the flat surface.
-inline float block_bound(const ChordRow& q, double near_sq) {
-    if (!(near_sq <= q.c_sq)) return std::numeric_limits<float>::infinity();
-    return q.ball ? q.bounds[bound_index(q, near_sq)] : q.flat;
-}
-
 // The stretch in blocks of eight nodes, laid out from column base on so that the block
 // nearest the axis ends at the stretch's node nearest the axis; lanes outside the stretch
 // are never cut. Lanes (the lane functions of one width, see Sse2Lanes) first give rho² at
@@ -91,13 +83,13 @@ inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int
     double near_sq[8];
     Lanes::rho_sq8(k, b0 + (q.axis_above ? 7 : 0), 8.0, near_sq);
     // Bit j set when node base + j lies above the bound of its block; a block whose nearest
-    // node lies beyond the cutting radius has no bound any height lies above.
-    float bound[8];
-    Lanes::bounds8(q, near_sq, bound);
+    // node lies beyond the cutting radius is passed over.
     std::uint64_t above = 0;
     for (int m = 0; m < blocks; ++m) {
+        if (!(near_sq[m] <= q.c_sq)) continue;
+        const float bound = q.ball ? q.bounds[bound_index(q, near_sq[m])] : q.flat;
         above |= static_cast<std::uint64_t>(
-                     Lanes::above8(row_heights, b0 + 8 * m, first, last, bound[m]))
+                     Lanes::above8(row_heights, b0 + 8 * m, first, last, bound))
                  << (8 * m);
     }
     std::uint64_t cuts = 0;
@@ -126,10 +118,6 @@ struct Sse2Lanes {
     static void rho_sq8(const BlockConstants& k, double col0, double step, double* rho_sq) {
         for (int lane = 0; lane < 8; lane += 2)
             _mm_storeu_pd(rho_sq + lane, rho_sq2(k, col0 + lane * step, step));
-    }
-
-    static void bounds8(const ChordRow& q, const double* near_sq, float* bound) {
-        for (int m = 0; m < 8; ++m) bound[m] = block_bound(q, near_sq[m]);
     }
 
     // Heights of four nodes from column on; lanes outside first .. last read minus
@@ -214,31 +202,6 @@ struct Avx2Lanes {
                                     double* rho_sq) {
         _mm256_storeu_pd(rho_sq, rho_sq4(k, col0, step));
         _mm256_storeu_pd(rho_sq + 4, rho_sq4(k, col0 + 4.0 * step, step));
-    }
-
-    // block_bound of four blocks at once.
-    KIRNEX_AVX2 static __m128 bounds4(const ChordRow& q, const double* near_sq) {
-        const __m256d r = _mm256_loadu_pd(near_sq);
-        const __m256i wide_inside =
-            _mm256_castpd_si256(_mm256_cmp_pd(r, _mm256_set1_pd(q.c_sq), _CMP_LE_OQ));
-        const __m128i inside = _mm256_castsi256_si128(
-            _mm256_permutevar8x32_epi32(wide_inside, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-        __m128 b = _mm_set1_ps(q.flat);
-        if (q.ball) {
-            const __m256d steps =
-                _mm256_min_pd(_mm256_mul_pd(r, _mm256_set1_pd(q.bound_step_inverse)),
-                              _mm256_set1_pd(double{CHORD_BOUND_STEPS + 1}));
-            const __m128i index = _mm_max_epi32(
-                _mm_sub_epi32(_mm256_cvttpd_epi32(steps), _mm_set1_epi32(1)), _mm_setzero_si128());
-            b = _mm_i32gather_ps(q.bounds, index, 4);
-        }
-        return _mm_blendv_ps(_mm_set1_ps(std::numeric_limits<float>::infinity()), b,
-                             _mm_castsi128_ps(inside));
-    }
-
-    KIRNEX_AVX2 static void bounds8(const ChordRow& q, const double* near_sq, float* bound) {
-        _mm_storeu_ps(bound, bounds4(q, near_sq));
-        _mm_storeu_ps(bound + 4, bounds4(q, near_sq + 4));
     }
 
     // Lane mask (all bits of a lane set) of the lanes within first .. last, lanes counted

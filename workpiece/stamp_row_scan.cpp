@@ -99,15 +99,67 @@ int next_cut(std::uint64_t& cuts) {
     return k;
 }
 
+// The cuts of eight neighbouring nodes of one row in a batch run, lane k (bit k of lanes
+// set) cut to surface[k]: attribute byte (a & kept) | marked, line tag (unless line_tags is
+// null) and height, node by node.
+void cut_window_nodes(CellAttribute* attributes, std::int32_t* line_tags, float* heights,
+                      const float* surface, unsigned lanes, CellAttribute kept,
+                      CellAttribute marked, std::int32_t line_tag) {
+    for (unsigned left = lanes; left != 0; left &= left - 1) {
+        const int k = __builtin_ctz(left);
+        attributes[k] = static_cast<CellAttribute>((attributes[k] & kept) | marked);
+        if (line_tags != nullptr) line_tags[k] = line_tag;
+        heights[k] = surface[k];
+    }
+}
+
+// The same eight nodes at once where the row search has SSE2. The nodes not cut keep their
+// values: each is read and written back unchanged, which is sound because the caller keeps
+// the window within one row, and a row belongs to the band that cuts it.
+void cut_window(CellAttribute* attributes, std::int32_t* line_tags, float* heights,
+                const float* surface, unsigned lanes, CellAttribute kept, CellAttribute marked,
+                std::int32_t line_tag) {
+#if defined(KIRNEX_STAMP_SSE2)
+    const __m128i byte_bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i byte_cut = _mm_cmpeq_epi8(
+        _mm_and_si128(_mm_set1_epi8(static_cast<char>(lanes)), byte_bits), byte_bits);
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(attributes));
+    const __m128i a_cut = _mm_or_si128(_mm_and_si128(a, _mm_set1_epi8(static_cast<char>(kept))),
+                                       _mm_set1_epi8(static_cast<char>(marked)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(attributes),
+                     _mm_or_si128(_mm_and_si128(byte_cut, a_cut), _mm_andnot_si128(byte_cut, a)));
+    const __m128i lane_bits = _mm_setr_epi32(1, 2, 4, 8);
+    const __m128i tag = _mm_set1_epi32(line_tag);
+    for (int half = 0; half < 8; half += 4) {
+        const __m128i cut = _mm_cmpeq_epi32(
+            _mm_and_si128(_mm_set1_epi32(static_cast<int>(lanes >> half)), lane_bits), lane_bits);
+        const __m128 cut_ps = _mm_castsi128_ps(cut);
+        const __m128 h = _mm_loadu_ps(heights + half);
+        _mm_storeu_ps(heights + half, _mm_or_ps(_mm_and_ps(cut_ps, _mm_loadu_ps(surface + half)),
+                                                _mm_andnot_ps(cut_ps, h)));
+        if (line_tags != nullptr) {
+            __m128i* tags = reinterpret_cast<__m128i*>(line_tags + half);
+            const __m128i old = _mm_loadu_si128(tags);
+            _mm_storeu_si128(tags,
+                             _mm_or_si128(_mm_and_si128(cut, tag), _mm_andnot_si128(cut, old)));
+        }
+    }
+#else
+    cut_window_nodes(attributes, line_tags, heights, surface, lanes, kept, marked, line_tag);
+#endif
+}
+
 // The cuts of a stretch (bit k: column base + k) in a batch run without node checks, in
 // scan order: cut_node's batch case with everything it reads held in locals. The cut
 // direction's c is a monotone function of the column, also as rounded, so when the
 // outermost cut nodes of the stretch have one direction every cut node between has it:
 // the stretch's attribute bytes then become (a & kept) | marked, the cut kind follows that
-// direction once (a second node of the same direction never changes it).
+// direction once (a second node of the same direction never changes it), and no cut then
+// depends on another, so the nodes are cut eight at a time, lowest column first.
 template <int DIRECTION>
 void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const ChordRow& q,
-                  int row_start, int base, std::uint64_t cuts, double dv, const float* surface) {
+                  int row_start, int base, int last, std::uint64_t cuts, double dv,
+                  const float* surface) {
     if (cuts == 0) return;
     CellAttribute* attributes = g.attributes + row_start;
     std::int32_t* line_tags = g.line_tags != nullptr ? g.line_tags + row_start : nullptr;
@@ -122,11 +174,20 @@ void cut_in_batch(RowTally& tally, const CutWrite& w, const CutGrid& g, const Ch
         const CellAttribute kept =
             static_cast<CellAttribute>(cut_attribute(w, 0xFF, du_low, dv, kind) ^ marked);
         do {
-            const int k = next_cut<DIRECTION>(cuts);
-            const int column = base + k;
-            attributes[column] = static_cast<CellAttribute>((attributes[column] & kept) | marked);
-            if (line_tags != nullptr) line_tags[column] = w.line_tag;
-            heights[column] = surface[k];
+            // Eight nodes from the lowest cut one on; a window that lies within the stretch
+            // is cut at once, the others node by node.
+            const int at = __builtin_ctzll(cuts);
+            const unsigned lanes = static_cast<unsigned>(cuts >> at) & 0xFF;
+            cuts &= ~(std::uint64_t{0xFF} << at);
+            const int column = base + at;
+            if (column + 7 <= last) {
+                cut_window(attributes + column, line_tags != nullptr ? line_tags + column : nullptr,
+                           heights + column, surface + at, lanes, kept, marked, w.line_tag);
+                continue;
+            }
+            cut_window_nodes(attributes + column,
+                             line_tags != nullptr ? line_tags + column : nullptr, heights + column,
+                             surface + at, lanes, kept, marked, w.line_tag);
         } while (cuts != 0);
     } else {
         do {
@@ -166,7 +227,7 @@ void cut_chord(BandResult& band, RowTally& tally, const StampParams& p, const Cu
         const std::uint64_t cuts =
             pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base);
         if (batch_cut) {
-            cut_in_batch<DIRECTION>(tally, w, g, q, row_start, base, cuts, dv, surface);
+            cut_in_batch<DIRECTION>(tally, w, g, q, row_start, base, last, cuts, dv, surface);
         } else {
             for (std::uint64_t left = cuts; left != 0;) {
                 const int k = next_cut<DIRECTION>(left);
