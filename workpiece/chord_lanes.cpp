@@ -61,7 +61,7 @@ BlockConstants block_constants(const ChordRow& q) {
 // below the truncated quotient, which keeps the tabled rho² below rho_sq through the
 // roundings of both.
 inline int bound_index(const ChordRow& q, double rho_sq) {
-    const double steps = std::min(rho_sq * q.bound_step_inverse, double{CHORD_BOUND_STEPS + 1});
+    const double steps = std::min(rho_sq * q.bound_step_inverse, q.bound_steps + 1.0);
     return std::max(static_cast<int>(steps) - 1, 0);
 }
 
@@ -88,9 +88,9 @@ inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int
     for (int m = 0; m < blocks; ++m) {
         if (!(near_sq[m] <= q.c_sq)) continue;
         const float bound = q.ball ? q.bounds[bound_index(q, near_sq[m])] : q.flat;
-        above |= static_cast<std::uint64_t>(
-                     Lanes::above8(row_heights, b0 + 8 * m, first, last, bound))
-                 << (8 * m);
+        above |=
+            static_cast<std::uint64_t>(Lanes::above8(row_heights, b0 + 8 * m, first, last, bound))
+            << (8 * m);
     }
     std::uint64_t cuts = 0;
     while (above != 0) {
@@ -292,10 +292,17 @@ std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int
     return cuts;
 }
 
-void fill_chord_bounds(ChordRow& q, float* bounds) {
-    const double step = q.c_sq / CHORD_BOUND_STEPS;
-    for (int k = 0; k <= CHORD_BOUND_STEPS; ++k) bounds[k] = chord_surface(q, k * step);
+int chord_bound_steps(double radius_nodes) {
+    if (!(radius_nodes < CHORD_BOUND_STEPS / 2)) return CHORD_BOUND_STEPS;
+    return std::max(8, 2 * static_cast<int>(std::ceil(radius_nodes)));
+}
+
+void fill_chord_bounds(ChordRow& q, float* bounds, int steps) {
+    steps = std::clamp(steps, 1, CHORD_BOUND_STEPS);
+    const double step = q.c_sq / steps;
+    for (int k = 0; k <= steps; ++k) bounds[k] = chord_surface(q, k * step);
     q.bounds = bounds;
+    q.bound_steps = steps;
     q.bound_step_inverse = 1.0 / step;
 }
 

@@ -19,8 +19,8 @@ constexpr int DISTANCE_DU_ONLY = 2;  // swept along v: rho² = du²
 // Nodes one pass looks at, at most.
 constexpr int CHORD_STRETCH = 64;
 
-// Steps of rho² over the cutting radius at which the lower bounds of the surface are
-// tabled.
+// Most steps of rho² over the cutting radius at which the lower bounds of the surface are
+// tabled (chord_bound_steps).
 constexpr int CHORD_BOUND_STEPS = 64;
 
 // What the lanes of one half row read.
@@ -29,19 +29,26 @@ struct ChordRow {
     double pitch = 0.0;  // mm
     double dv_sq = 0.0;  // mm², the row's dv²
     int distance_rule = DISTANCE_FULL;
-    int axis_above = 0;               // 1 when the tool axis lies at higher columns (the left half)
-    double c_sq = 0.0;                // mm², the cutting radius squared
-    int ball = 0;                     // 0: flat, the surface is flat everywhere; 1: the ball's arc
-    double corner_z = 0.0;            // mm, the ball's centre
-    double r_sq = 0.0;                // mm², the ball's radius squared
-    float flat = 0.0f;                // mm, the surface on the axis (all of it for the flat form)
-    const float* bounds = nullptr;    // the ball's surface at rho² = k x c² / CHORD_BOUND_STEPS
-    double bound_step_inverse = 0.0;  // 1/mm², CHORD_BOUND_STEPS / c²
+    int axis_above = 0;             // 1 when the tool axis lies at higher columns (the left half)
+    double c_sq = 0.0;              // mm², the cutting radius squared
+    int ball = 0;                   // 0: flat, the surface is flat everywhere; 1: the ball's arc
+    double corner_z = 0.0;          // mm, the ball's centre
+    double r_sq = 0.0;              // mm², the ball's radius squared
+    float flat = 0.0f;              // mm, the surface on the axis (all of it for the flat form)
+    const float* bounds = nullptr;  // the ball's surface at rho² = k x c² / bound_steps
+    int bound_steps = CHORD_BOUND_STEPS;
+    double bound_step_inverse = 0.0;  // 1/mm², bound_steps / c²
 };
 
-// Tables the ball's surface in bounds (CHORD_BOUND_STEPS + 1 values) for the passes' lower
-// bounds and points q at it; the table holds as long as the tool and its height do.
-void fill_chord_bounds(ChordRow& q, float* bounds);
+// The steps of the bound table for a cutting radius of radius_nodes grid pitches: a table
+// costs a square root a step for every stamp, so a small footprint, whose chords are short,
+// gets a coarser one (twice its radius in nodes, from 8 to CHORD_BOUND_STEPS).
+int chord_bound_steps(double radius_nodes);
+
+// Tables the ball's surface in bounds (steps + 1 values, steps at most CHORD_BOUND_STEPS)
+// for the passes' lower bounds and points q at it; the table holds as long as the tool and
+// its height do.
+void fill_chord_bounds(ChordRow& q, float* bounds, int steps);
 
 // rho² of the node in column of the half row, as the row scan computes it.
 inline double chord_rho_sq(const ChordRow& q, int column) {

@@ -343,7 +343,7 @@ void cut_chord_rows(BandResult& band, RowTally& tally, const StampParams& p, con
     q.r_sq = p.corner_radius_sq;
     q.flat = p.flat_surface;
     float bounds[CHORD_BOUND_STEPS + 1];
-    if (q.ball) fill_chord_bounds(q, bounds);
+    if (q.ball) fill_chord_bounds(q, bounds, chord_bound_steps(std::sqrt(q.c_sq) / g.pitch));
     // In a batch run without node checks a cut writes only the node's attribute byte, line
     // tag and height (see cut_node).
     const bool batch_cut = p.batch && !p.node_checks;

@@ -293,7 +293,10 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> pick(0, 5);
     for (const ChordLanePassEntry& entry : lane_passes()) {
-        for (int ball = 0; ball <= 1; ++ball) {
+        for (int ball_steps = 0; ball_steps <= 3; ++ball_steps) {
+            // flat; then the ball with the coarsest, a middling and the finest bound table
+            const int ball = ball_steps > 0 ? 1 : 0;
+            const int steps = ball_steps == 1 ? 8 : ball_steps == 2 ? 24 : CHORD_BOUND_STEPS;
             for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
                 for (int axis_above = 0; axis_above <= 1; ++axis_above) {
                     StampParams p;
@@ -314,7 +317,7 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
                     q.r_sq = p.corner_radius_sq;
                     q.flat = p.flat_surface;
                     float bounds[CHORD_BOUND_STEPS + 1];
-                    if (ball) fill_chord_bounds(q, bounds);
+                    if (ball) fill_chord_bounds(q, bounds, steps);
                     for (int n = 1; n <= CHORD_STRETCH; ++n) {
                         std::vector<float> row(nx);
                         const int first = axis_above ? nx - n : 0;
