@@ -134,30 +134,9 @@ void store_offsets(WindowId d) {
 
 platform::LResult offset_codes_dialog_proc(WindowId d, unsigned message, platform::WParam wparam,
                                            platform::LParam lparam) {
-    if (message == platform::WM_INITDIALOG) {
-        init_offsets(d);
-        return 1;
-    }
-    if (message == platform::WM_NOTIFY) {
-        const auto* n = reinterpret_cast<const platform::ControlNotify*>(lparam);
-        if (n->id != TABS || n->code != platform::TCN_SELCHANGE) return 0;
-        read_page(d);
-        page = n->index;
-        show_page(d);
-        return 1;
-    }
-    if (message != platform::WM_COMMAND) return 0;
-    const int control = command_control(wparam);
-    if (control == platform::IDOK) {
-        store_offsets(d);
-    } else if (control == platform::IDCANCEL) {
-        platform::end_dialog(d, 0);
-    } else if (control == MODIFY_CTL) {
-        offset_dialog_state.modify_ctl_file = offset_dialog_state.modify_ctl_file ? 0 : 1;
-    } else {
-        return 0;
-    }
-    return 1;
+    static const OffsetPages FRAME{TABS,      MODIFY_CTL, &page,        init_offsets,
+                                   read_page, show_page,  store_offsets};
+    return handle_offset_pages_message(FRAME, d, message, wparam, lparam);
 }
 
 }  // namespace

@@ -30,9 +30,28 @@ constexpr int OFFSET_KIND_H = 1;  // tool length offsets
 // values in offset_memory.
 int run_offset_codes_dialog(platform::WindowId window, int offset_kind);
 
-// Modify CTL-File of the work coordinate dialog (and of the D/H offset dialog 234): 1 writes changed values back into the file.
+// Modify CTL-File of the work coordinate dialog (and of the D/H offset dialog 234): 1 writes
+// changed values back into the file.
 struct OffsetDialogState {
     int modify_ctl_file = 1;
 };
 extern OffsetDialogState offset_dialog_state;
 void reset_offset_dialog_state();
+
+// What the D/H offset and work coordinate dialogs have alike: pages of entries behind the
+// tab strip tabs_id, edited on a copy; OK stores the copy, Cancel leaves it, the Modify
+// CTL-File box (modify_id) flips offset_dialog_state.modify_ctl_file.
+struct OffsetPages {
+    int tabs_id = 0;
+    int modify_id = 0;
+    int* page = nullptr;                         // the tab shown
+    void (*init)(platform::WindowId) = nullptr;  // fills the dialog at WM_INITDIALOG
+    void (*read_page)(platform::WindowId) = nullptr;
+    void (*show_page)(platform::WindowId) = nullptr;
+    void (*store)(platform::WindowId) = nullptr;  // OK: takes the copy over, ends the dialog
+};
+
+// Handles the messages of the frame: 1 when message was one of them (the procedure then
+// returns 1), 0 to leave it to the dialog's own procedure.
+int handle_offset_pages_message(const OffsetPages& pages, platform::WindowId d, unsigned message,
+                                platform::WParam wparam, platform::LParam lparam);

@@ -91,34 +91,18 @@ void store_coordinates(WindowId d) {
 
 platform::LResult work_coordinates_proc(WindowId d, unsigned message, platform::WParam wparam,
                                         platform::LParam lparam) {
-    if (message == platform::WM_INITDIALOG) {
-        init_coordinates(d);
-        return 1;
-    }
-    if (message == platform::WM_NOTIFY) {
-        const auto* n = reinterpret_cast<const platform::ControlNotify*>(lparam);
-        if (n->id != TABS || n->code != platform::TCN_SELCHANGE) return 0;
-        read_page(d);
-        page = n->index;
-        show_page(d);
-        return 1;
-    }
+    static const OffsetPages FRAME{TABS,      MODIFY_CTL,       &page, init_coordinates, read_page,
+                                   show_page, store_coordinates};
+    if (handle_offset_pages_message(FRAME, d, message, wparam, lparam)) return 1;
     if (message != platform::WM_COMMAND) return 0;
     const int control = command_control(wparam);
-    if (control == platform::IDOK) {
-        store_coordinates(d);
-    } else if (control == platform::IDCANCEL) {
-        platform::end_dialog(d, 0);
-    } else if (control == MODIFY_CTL) {
-        offset_dialog_state.modify_ctl_file = offset_dialog_state.modify_ctl_file ? 0 : 1;
-    } else if (control >= FIELD_0 && control < FIELD_0 + 3 * ROWS &&
-               command_notification(wparam) == platform::EN_KILLFOCUS) {
-        read_field(d, control);
-        const int index = control - FIELD_0;
-        set_dlg_double(d, control, FIELD_FORMAT, copy[ROWS * page + index / 3 + 1][index % 3]);
-    } else {
+    if (control < FIELD_0 || control >= FIELD_0 + 3 * ROWS ||
+        command_notification(wparam) != platform::EN_KILLFOCUS) {
         return 0;
     }
+    read_field(d, control);
+    const int index = control - FIELD_0;
+    set_dlg_double(d, control, FIELD_FORMAT, copy[ROWS * page + index / 3 + 1][index % 3]);
     return 1;
 }
 
