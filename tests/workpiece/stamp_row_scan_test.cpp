@@ -364,6 +364,8 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
     const ChordCase cases[] = {
         {"flat D6", 0, 0.05, 0, 0.013, 23.0, 9.0, 9.0, 1.21, 20.0f},
         {"ball D6", 1, 0.05, 0, 0.013, 23.0, 9.0, 9.0, 1.21, 20.0f},
+        {"ball whose arc reaches beyond its cutting radius", 1, 0.05, 0, 0.013, 23.2, 10.24, 9.0,
+         1.21, 20.0f},
         {"ball D6 through the axis", 1, 0.05, 0, 0.0, 23.0, 9.0, 9.0, 0.0, 20.0f},
         {"ball far out and high", 1, 0.25, 8000, 0.07, 480.0, 4.0, 4.0, 0.5, 478.0f},
         {"ball far out and deep", 1, 0.02, 60000, 0.003, -950.0, 0.25, 0.25, 0.01, -950.5f},
@@ -380,9 +382,11 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
     std::uniform_int_distribution<int> pick(0, 7);
     // The coarsest, a middling and the finest bound table.
     const int bound_steps[] = {8, 24, CHORD_BOUND_STEPS};
+    // Steps outermost, so that tables of one step count follow each other for tools of the
+    // same cutting radius.
     for (const ChordLanePassEntry& entry : lane_passes()) {
-        for (const ChordCase& c : cases) {
-            for (const int steps : bound_steps) {
+        for (const int steps : bound_steps) {
+            for (const ChordCase& c : cases) {
                 for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
                     for (int axis_above = 0; axis_above <= 1; ++axis_above) {
                         StampParams p;
