@@ -267,6 +267,13 @@ KIRNEX_AVX2 __attribute__((flatten)) std::uint64_t chord_pass_avx2(const ChordRo
 
 #endif
 
+// The roots sqrt(max(r² - k x c² / steps, 0)) of a bound table, for k from 0 to steps.
+struct ChordBoundRoots {
+    double c_sq = -1.0, r_sq = -1.0;
+    int steps = 0;
+    double root[CHORD_BOUND_STEPS + 1];
+};
+
 ChordLanePass widest_chord_lane_pass() {
     int n = 0;
     return chord_lane_passes(&n)[n - 1].pass;
@@ -300,7 +307,21 @@ int chord_bound_steps(double radius_nodes) {
 void fill_chord_bounds(ChordRow& q, float* bounds, int steps) {
     steps = std::clamp(steps, 1, CHORD_BOUND_STEPS);
     const double step = q.c_sq / steps;
-    for (int k = 0; k <= steps; ++k) bounds[k] = chord_surface(q, k * step);
+    // The arc's roots depend on the tool alone; every band of every stamp tables the
+    // surface, so each thread keeps the roots of its last tool and only lowers them to
+    // the stamp's corner centre, with the same operations as chord_surface.
+    thread_local ChordBoundRoots roots;
+    if (roots.c_sq != q.c_sq || roots.r_sq != q.r_sq || roots.steps != steps) {
+        roots.c_sq = q.c_sq;
+        roots.r_sq = q.r_sq;
+        roots.steps = steps;
+        for (int k = 0; k <= steps; ++k)
+            roots.root[k] = std::sqrt(std::max(q.r_sq - k * step, 0.0));
+    }
+    for (int k = 0; k <= steps; ++k) {
+        bounds[k] =
+            !q.ball || k * step <= 0.0 ? q.flat : static_cast<float>(q.corner_z - roots.root[k]);
+    }
     q.bounds = bounds;
     q.bound_steps = steps;
     q.bound_step_inverse = 1.0 / step;

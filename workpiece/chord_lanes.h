@@ -41,8 +41,9 @@ struct ChordRow {
 };
 
 // The steps of the bound table for a cutting radius of radius_nodes grid pitches: a table
-// costs a square root a step for every stamp, so a small footprint, whose chords are short,
-// gets a coarser one (twice its radius in nodes, from 8 to CHORD_BOUND_STEPS).
+// costs a subtraction and a rounding a step for every band of every stamp, so a small
+// footprint, whose chords are short, gets a coarser one (twice its radius in nodes, from 8
+// to CHORD_BOUND_STEPS).
 int chord_bound_steps(double radius_nodes);
 
 // Tables the ball's surface in bounds (steps + 1 values, steps at most CHORD_BOUND_STEPS)

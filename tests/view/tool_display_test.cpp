@@ -118,7 +118,7 @@ TEST_F(ToolDisplayTest, ProfilesOfLengthRecordsAndHolders) {
         std::vector<std::pair<double, double>> points;
         int cutting_count, holder_start;
     };
-    ToolSpec flat{TOOL_TYPE_FLAT, 10.0f, 0.0f, 20.0f};
+    ToolSpec flat{TOOL_TYPE_FLAT, 10.0f, 0.0f, 20.0f, 0.0f, {}, {}};
     flat.length_record = length_record(LENGTH_KIND_LENGTH, {40});
     ToolSpec held = flat;
     held.arbor.defined = 1;
@@ -128,9 +128,9 @@ TEST_F(ToolDisplayTest, ProfilesOfLengthRecordsAndHolders) {
     held.arbor.lengths[0] = 10, held.arbor.lengths[1] = 15;
     ToolSpec conical = held;
     conical.arbor.kind = ARBOR_KIND_ARBOR2;
-    ToolSpec shank{TOOL_TYPE_FLAT, 10.0f, 0.0f, 20.0f};
+    ToolSpec shank{TOOL_TYPE_FLAT, 10.0f, 0.0f, 20.0f, 0.0f, {}, {}};
     shank.length_record = length_record(LENGTH_KIND_LENGTH2, {60, 25, 5, 0, 0, 16});
-    ToolSpec vertical{TOOL_TYPE_VERTICAL, 10.0f, 0.0f, 20.0f, 2.0f};
+    ToolSpec vertical{TOOL_TYPE_VERTICAL, 10.0f, 0.0f, 20.0f, 2.0f, {}, {}};
     const Case cases[] = {
         {"flat to the projection length", flat, {{0, 0}, {5, 0}, {5, 20}, {5, 40}}, 3, 4},
         {"stepped holder sections",
@@ -194,7 +194,7 @@ TEST_F(ToolDisplayTest, PlanViewDrawsRingsAsCircles) {
 // Every pixel the tool drew lies inside its box; in the plan view too, where a holder
 // wider than the top of the tool makes rings wider than the last profile radius.
 TEST_F(ToolDisplayTest, EveryDrawnPixelLiesInTheToolBox) {
-    ToolSpec wide{TOOL_TYPE_FLAT, 10.0f, 0.0f, 20.0f};
+    ToolSpec wide{TOOL_TYPE_FLAT, 10.0f, 0.0f, 20.0f, 0.0f, {}, {}};
     wide.length_record = length_record(LENGTH_KIND_LENGTH, {40});
     wide.arbor.defined = 1;
     wide.arbor.kind = ARBOR_KIND_ARBOR2;

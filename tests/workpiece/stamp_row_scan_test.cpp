@@ -253,6 +253,66 @@ TEST_P(StampRowScanTest, CutsWhatTheScanOfEveryNodeCuts) {
     }
 }
 
+// Whole moves as a run steps them, stamps numbered 1, 2, ... along a ramp, each cut into
+// what the stamps before it left: the move cut by the scan of every node and, from the
+// same grid, by the kernel must give the same outcome after every stamp and the same grid
+// after the move. Ramps up and down along u, v and the diagonals, steep and shallow (a tip
+// sinking by half a micrometre a stamp), a plunge and a lift, stamps one node and a third
+// of a node apart.
+TEST_P(StampRowScanTest, MovesCutWhatTheScanOfEveryNodeCuts) {
+    const double pitch = std::get<0>(GetParam()).pitch;
+    struct Move {
+        double x, y, z;     // the first stamp's tip
+        double du, dv, dw;  // per stamp, in node pitches (du, dv) and mm (dw)
+        int stamps;
+    };
+    const Move moves[] = {
+        {2.013, 6.029, TOP - 1.0, 1.0, 0.0, -0.01, 60},
+        {10.01, 5.97, TOP - 2.5, -1.0, 0.0, 0.02, 60},
+        {6.02, 2.03, TOP - 1.5, 0.0, 1.0, -0.03, 60},
+        {5.97, 10.04, TOP - 2.0, 0.0, -1.0, 0.005, 60},
+        {2.5, 2.5, TOP - 1.0, 0.7, 0.7, -0.02, 60},
+        {9.5, 3.0, TOP - 3.0, -0.7, 0.7, 0.04, 60},
+        {3.0, 7.0, TOP - 1.2, 0.33, -0.1, -0.002, 90},
+        {6.0, 6.0, TOP - 0.5, 0.0, 0.0, -0.05, 30},
+        {6.5, 5.5, TOP - 3.2, 0.0, 0.0, 0.05, 30},
+        {1.0, 11.0, TOP - 1.0, 1.0, -1.0, -0.2, 20},
+        {8.0, 9.8, TOP - 0.8, 0.5, 0.0, -0.0005, 60},
+    };
+    int count = 0;
+    for (const Move& m : moves) {
+        const GridCopy before = copy_grid();
+        const RequiredValues required_before = required_values;
+        const int colouring_before = height_grid.attribute_colouring;
+        const EngagementStats engagement_before = engagement_stats;
+        std::vector<StampOutcome> reference;
+        const double du = m.du * pitch, dv = m.dv * pitch;
+        for (int pass = 0; pass < 2; ++pass) {
+            stamp_row_scan = pass == 0 ? reference_scan_stamp_rows : scan_stamp_rows;
+            if (pass == 1) {
+                reference.push_back(outcome());  // the reference's grid after the move
+                restore_grid(before);
+                required_values = required_before;
+                height_grid.attribute_colouring = colouring_before;
+                engagement_stats = engagement_before;  // a stamp without contact keeps its z
+            }
+            for (int i = 1; i <= m.stamps; ++i) {
+                const double x = m.x + i * du, y = m.y + i * dv, z = m.z + i * m.dw;
+                stamp(x, y, z, x - du, y - dv, du, dv, m.dw, 1, i);
+                StampOutcome o = outcome();
+                o.grid = GridCopy{};  // grids are compared after the move
+                if (pass == 0) {
+                    reference.push_back(o);
+                } else {
+                    expect_same(reference[static_cast<std::size_t>(i - 1)], o, ++count);
+                }
+            }
+        }
+        expect_same(reference.back(), outcome(), count);
+        if (HasFatalFailure()) return;
+    }
+}
+
 const ScanCase SCAN_CASES[] = {
     {"flat_arbor0", FLAT, 0.1, 0, 0, 0, 0},
     {"flat_arbor3_length2", FLAT, 0.05, 3, 2, 0, 0},
@@ -282,77 +342,115 @@ INSTANTIATE_TEST_SUITE_P(Cases, StampRowScanTest,
                                             ::testing::Range(0, 3)),
                          scan_case_name);
 
+// A tool and a row for the lane passes' test: the stretch's first column lies column_offset
+// columns on, so that large coordinates make large float roundings.
+struct ChordCase {
+    const char* name;
+    int ball;
+    double pitch, column_offset, axis_offset;  // axis_offset: of the axis from its column
+    double corner_z, r_sq, c_sq, dv_sq;
+    float flat;  // the surface on the axis
+};
+
 // Every lane pass against the definition of a cut node, worked node by node with the
 // stamp's own surface: a node of the stretch is cut when its rho² is within the cutting
 // radius and its surface lies below its height. Stretches of every length from one node to
 // a full one, toward and away from the axis, by each distance rule, for the flat and the
-// ball form, with heights just above, on and below the surface, at the grid's row ends.
+// ball form, with heights one and two float steps above, on and below the surface, at the
+// row's ends; tools and rows far from the origin, high and deep, fine and coarse, surfaces
+// near zero, whose float steps are smallest against the estimate's roundings, a ball
+// cutting beyond its arc, a tip below the arc, and rows through the axis.
 TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
-    const double pitch = 0.05;
+    const ChordCase cases[] = {
+        {"flat D6", 0, 0.05, 0, 0.013, 23.0, 9.0, 9.0, 1.21, 20.0f},
+        {"ball D6", 1, 0.05, 0, 0.013, 23.0, 9.0, 9.0, 1.21, 20.0f},
+        {"ball whose arc reaches beyond its cutting radius", 1, 0.05, 0, 0.013, 23.2, 10.24, 9.0,
+         1.21, 20.0f},
+        {"ball D6 through the axis", 1, 0.05, 0, 0.0, 23.0, 9.0, 9.0, 0.0, 20.0f},
+        {"ball far out and high", 1, 0.25, 8000, 0.07, 480.0, 4.0, 4.0, 0.5, 478.0f},
+        {"ball far out and deep", 1, 0.02, 60000, 0.003, -950.0, 0.25, 0.25, 0.01, -950.5f},
+        {"ball D50 coarse", 1, 0.5, 300, 0.11, 125.0, 625.0, 625.0, 37.0, 100.0f},
+        {"ball D6 with its tip at zero", 1, 0.05, 0, 0.013, 3.0, 9.0, 9.0, 0.0121, 0.0f},
+        {"ball D50 coarse with its tip at zero", 1, 0.5, 300, 0.11, 25.0, 625.0, 625.0, 0.0121,
+         0.0f},
+        {"ball cutting beyond its arc", 1, 0.05, 0, 0.013, 23.0, 9.0, 10.24, 1.21, 20.0f},
+        {"ball with its tip below the arc", 1, 0.05, 0, 0.0, 23.0, 9.0, 9.0, 0.0, 19.8f},
+        {"flat far out and deep", 0, 0.1, 20000, 0.02, -700.0, 1.0, 16.0, 3.0, -700.0f},
+    };
     const int nx = 2 * CHORD_STRETCH + 9;
     std::mt19937 random(5);
-    std::uniform_int_distribution<int> pick(0, 5);
+    std::uniform_int_distribution<int> pick(0, 7);
+    // The coarsest, a middling and the finest bound table.
+    const int bound_steps[] = {8, 24, CHORD_BOUND_STEPS};
+    // Steps outermost, so that tables of one step count follow each other for tools of the
+    // same cutting radius.
     for (const ChordLanePassEntry& entry : lane_passes()) {
-        for (int ball_steps = 0; ball_steps <= 3; ++ball_steps) {
-            // flat; then the ball with the coarsest, a middling and the finest bound table
-            const int ball = ball_steps > 0 ? 1 : 0;
-            const int steps = ball_steps == 1 ? 8 : ball_steps == 2 ? 24 : CHORD_BOUND_STEPS;
-            for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
-                for (int axis_above = 0; axis_above <= 1; ++axis_above) {
-                    StampParams p;
-                    p.profile_form = ball ? PROFILE_FORM_BALL : PROFILE_FORM_FLAT;
-                    p.tool_point[2] = 20.0;
-                    p.flat_surface = 20.0f;
-                    p.corner_radius_sq = 9.0;
-                    p.corner_z = 23.0;
-                    ChordRow q;
-                    q.u = (axis_above ? nx - 1 : 0) * pitch + (axis_above ? 0.013 : -0.013);
-                    q.pitch = pitch;
-                    q.dv_sq = rule == DISTANCE_DV_ONLY ? 4.0 : 1.21;
-                    q.distance_rule = rule;
-                    q.axis_above = axis_above;
-                    q.c_sq = 9.0;
-                    q.ball = ball;
-                    q.corner_z = p.corner_z;
-                    q.r_sq = p.corner_radius_sq;
-                    q.flat = p.flat_surface;
-                    float bounds[CHORD_BOUND_STEPS + 1];
-                    if (ball) fill_chord_bounds(q, bounds, steps);
-                    for (int n = 1; n <= CHORD_STRETCH; ++n) {
-                        std::vector<float> row(nx);
-                        const int first = axis_above ? nx - n : 0;
-                        for (int i = 0; i < nx; ++i) {
-                            const float s = cutting_surface(p, chord_rho_sq(q, i));
-                            const float offsets[] = {std::nextafter(s, 99.0f),
-                                                     s,
-                                                     std::nextafter(s, 0.0f),
-                                                     s + 0.5f,
-                                                     s - 0.5f,
-                                                     30.0f};
-                            row[i] = offsets[pick(random)];
-                        }
-                        float surface[CHORD_STRETCH];
-                        double rho_sq[CHORD_STRETCH];
-                        int base = 0;
-                        const std::uint64_t cuts =
-                            entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
-                        ASSERT_LE(base, first);
-                        ASSERT_GE(base, first - 7);
-                        // No bit for a node outside the stretch.
-                        const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
-                                                      << (first - base);
-                        ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
-                        for (int i = first; i < first + n; ++i) {
-                            const int k = i - base;
-                            const double r = chord_rho_sq(q, i);
-                            const float s = cutting_surface(p, r);
-                            const bool cut = r <= q.c_sq && s < row[i];
-                            ASSERT_EQ((cuts >> k & 1) != 0, cut)
-                                << entry.name << " ball " << ball << " rule " << rule
-                                << " axis above " << axis_above << " n " << n << " k " << k;
-                            if (!cut) continue;
-                            ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
-                            ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
+        for (const int steps : bound_steps) {
+            for (const ChordCase& c : cases) {
+                for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
+                    for (int axis_above = 0; axis_above <= 1; ++axis_above) {
+                        StampParams p;
+                        p.profile_form = c.ball ? PROFILE_FORM_BALL : PROFILE_FORM_FLAT;
+                        p.flat_surface = c.flat;
+                        p.corner_radius_sq = c.r_sq;
+                        p.corner_z = c.corner_z;
+                        const int offset = static_cast<int>(c.column_offset);
+                        const int axis = offset + (axis_above ? nx - 1 : 0);
+                        ChordRow q;
+                        q.u = axis * c.pitch + (axis_above ? c.axis_offset : -c.axis_offset);
+                        q.pitch = c.pitch;
+                        q.dv_sq = c.dv_sq;
+                        q.distance_rule = rule;
+                        q.axis_above = axis_above;
+                        q.c_sq = c.c_sq;
+                        q.ball = c.ball;
+                        q.corner_z = c.corner_z;
+                        q.r_sq = c.r_sq;
+                        q.flat = c.flat;
+                        float bounds[CHORD_BOUND_STEPS + 1];
+                        if (c.ball) fill_chord_bounds(q, bounds, steps);
+                        std::vector<float> row(static_cast<std::size_t>(offset + nx));
+                        for (int n = 1; n <= CHORD_STRETCH; ++n) {
+                            const int first = offset + (axis_above ? nx - n : 0);
+                            for (int i = offset; i < offset + nx; ++i) {
+                                const float s = cutting_surface(p, chord_rho_sq(q, i));
+                                const float up = std::nextafter(s, HUGE_VALF);
+                                const float down = std::nextafter(s, -HUGE_VALF);
+                                const float heights[] = {up,
+                                                         s,
+                                                         down,
+                                                         std::nextafter(up, HUGE_VALF),
+                                                         std::nextafter(down, -HUGE_VALF),
+                                                         s + 0.5f,
+                                                         s - 0.5f,
+                                                         static_cast<float>(c.corner_z + 10.0)};
+                                row[static_cast<std::size_t>(i)] = heights[pick(random)];
+                            }
+                            float surface[CHORD_STRETCH];
+                            double rho_sq[CHORD_STRETCH];
+                            int base = 0;
+                            const std::uint64_t cuts =
+                                entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
+                            ASSERT_LE(base, first);
+                            ASSERT_GE(base, first - 7);
+                            // No bit for a node outside the stretch.
+                            const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
+                                                          << (first - base);
+                            ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
+                            for (int i = first; i < first + n; ++i) {
+                                const int k = i - base;
+                                const double r = chord_rho_sq(q, i);
+                                const float s = cutting_surface(p, r);
+                                const bool cut =
+                                    r <= q.c_sq && s < row[static_cast<std::size_t>(i)];
+                                ASSERT_EQ((cuts >> k & 1) != 0, cut)
+                                    << entry.name << " " << c.name << " steps " << steps << " rule "
+                                    << rule << " axis above " << axis_above << " n " << n << " k "
+                                    << k;
+                                if (!cut) continue;
+                                ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
+                                ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
+                            }
                         }
                     }
                 }
