@@ -64,11 +64,15 @@ StampOutcome outcome() {
             height_grid.attribute_colouring};
 }
 
+// Outcomes whose grids were left out (empty) compare everything else.
 void expect_same(const StampOutcome& a, const StampOutcome& b, int stamp) {
-    ASSERT_EQ(std::memcmp(a.grid.heights.data(), b.grid.heights.data(),
-                          a.grid.heights.size() * sizeof(float)),
-              0)
-        << "heights after stamp " << stamp;
+    ASSERT_EQ(a.grid.heights.size(), b.grid.heights.size());
+    if (!a.grid.heights.empty()) {
+        ASSERT_EQ(std::memcmp(a.grid.heights.data(), b.grid.heights.data(),
+                              a.grid.heights.size() * sizeof(float)),
+                  0)
+            << "heights after stamp " << stamp;
+    }
     ASSERT_EQ(a.grid.attributes, b.grid.attributes) << "attributes after stamp " << stamp;
     ASSERT_EQ(a.grid.line_tags, b.grid.line_tags) << "line tags after stamp " << stamp;
     const StampResult& r = a.result;
