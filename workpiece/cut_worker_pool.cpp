@@ -57,6 +57,16 @@ void finish_band(CutPoolWords& w, int count) {
         w.bands_done.notify_one();
 }
 
+// The thread's results start empty for batch `job`.
+void begin_thread_results(BatchThreadResults& mine, std::uint64_t job) {
+    const StampBatch& b = stamp_batch;
+    for (int k = 0; k < b.count; ++k) {
+        begin_folded_bands(mine.stamps[static_cast<std::size_t>(k)],
+                           b.stamps[static_cast<std::size_t>(k)].params.required);
+    }
+    mine.job = job;
+}
+
 // Claims and cuts the bands of the current stamp that nobody has taken, starting with the
 // first band of the share of thread `number` (the calling thread is the last) and going on
 // upward, modulo the band count.
@@ -67,6 +77,7 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
     const auto count = static_cast<int>(s & 0xffffu);
     const int threads = std::max(cut_worker_pool.band_count, 1);
     const int first = static_cast<int>(static_cast<long long>(number) * count / threads);
+    BatchThreadResults& mine = thread_work_arrays.thread_results[static_cast<std::size_t>(number)];
     for (int n = 0; n < count; ++n) {
         CutStrip& strip = strips[(first + n) % count];
         std::uint64_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
@@ -75,7 +86,8 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
                                                        std::memory_order_relaxed)) {
             continue;
         }
-        cut_strip_worker(&strip);
+        if (mine.job != job) begin_thread_results(mine, job);
+        cut_batch_band(strip, mine);
         finish_band(w, count);
     }
 }
@@ -157,7 +169,7 @@ void reset_cut_worker_pool() {
     p.follow_pace = 1;
     p.last_band_count = 0;
     p.single_strip.pooled = 0;
-    p.band_list.clear();
+    p.result_list = nullptr;
     reset_words(p.words);
     reset_stamp_batch();
 }
@@ -178,8 +190,9 @@ int alloc_thread_work_arrays(int band_count, int offset_thread_count) {
             const int strips = band_count * BANDS_PER_THREAD;
             a.cut_strips.reset(new CutStrip[static_cast<std::size_t>(strips)]);
             a.cut_strip_count = strips;
+            a.thread_results.reset(new BatchThreadResults[static_cast<std::size_t>(band_count)]);
+            a.thread_result_count = band_count;
         }
-        cut_worker_pool.band_list.reserve(static_cast<std::size_t>(std::max(band_count, 1)));
     } catch (const std::bad_alloc&) {
         free_thread_work_arrays();
         return 0;
@@ -196,6 +209,8 @@ void free_thread_work_arrays() {
     a.offset_exit_codes.clear();
     a.cut_strips.reset();
     a.cut_strip_count = 0;
+    a.thread_results.reset();
+    a.thread_result_count = 0;
     a.offset_thread_count = 0;
 }
 
@@ -216,6 +231,8 @@ int start_cut_workers(int band_count) {
         strips[k].pooled = 1;
         strips[k].claimed_job.store(0, std::memory_order_relaxed);
     }
+    for (int k = 0; k < a.thread_result_count; ++k)
+        a.thread_results[static_cast<std::size_t>(k)].job = 0;
     reset_words(p.words);
     const int pooled = band_count - 1;
     int started = 0;
@@ -246,10 +263,6 @@ void stop_cut_workers() {
 }
 
 int cut_strip_worker(CutStrip* strip) {
-    if (strip->pooled) {
-        cut_batch_band(*strip);
-        return 0;
-    }
     begin_band_result(strip->result, stamp_params.required);
     cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
     return 0;
@@ -289,18 +302,18 @@ const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row
         record_pace(p.pace, 0, std::max(last_row - first_row + 1, 0) * std::max(columns, 0LL),
                     took.count());
     }
-    p.band_list.clear();
-    p.band_list.push_back(&s.result);
+    p.result_list = &s.result;
     p.last_band_count = 1;
     count = 1;
-    return p.band_list.data();
+    return &p.result_list;
 }
 
 void cut_batch_over_pool(int bands) {
-    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    ThreadWorkArrays& a = thread_work_arrays;
     const auto stamps = static_cast<std::size_t>(stamp_batch.count);
-    for (int k = 0; k < bands; ++k) {
-        if (strips[k].results.size() < stamps) strips[k].results.resize(stamps);
+    for (int k = 0; k < a.thread_result_count; ++k) {
+        BatchThreadResults& t = a.thread_results[static_cast<std::size_t>(k)];
+        if (t.stamps.size() < stamps) t.stamps.resize(stamps);
     }
     CutPoolWords& w = cut_worker_pool.words;
     const auto start = std::chrono::steady_clock::now();
@@ -312,14 +325,18 @@ void cut_batch_over_pool(int bands) {
     cut_worker_pool.last_band_count = bands;
 }
 
-const BandResult* const* batch_band_results(int k, int& count) {
+const BandResult* const* batch_stamp_result(int k, int& count) {
     CutWorkerPool& p = cut_worker_pool;
-    const CutStrip* strips = thread_work_arrays.cut_strips.get();
-    p.band_list.clear();
-    for (int n = 0; n < stamp_batch.bands; ++n)
-        p.band_list.push_back(&strips[n].results[static_cast<std::size_t>(k)]);
-    count = stamp_batch.bands;
-    return p.band_list.data();
+    const ThreadWorkArrays& a = thread_work_arrays;
+    begin_folded_bands(p.merged, stamp_batch.stamps[static_cast<std::size_t>(k)].params.required);
+    for (int t = 0; t < a.thread_result_count; ++t) {
+        const BatchThreadResults& r = a.thread_results[static_cast<std::size_t>(t)];
+        if (r.job == p.words.last_job)
+            fold_folded_bands(p.merged, r.stamps[static_cast<std::size_t>(k)]);
+    }
+    p.result_list = &p.merged.result;
+    count = 1;
+    return &p.result_list;
 }
 
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count) {
@@ -337,8 +354,8 @@ const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count
     split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
     b.bands = bands;
     cut_batch_over_pool(bands);
-    if (stamp_params.sum_volume) gather_batch_row_sums(0);
-    return batch_band_results(0, count);
+    use_batch_row_sums(0);
+    return batch_stamp_result(0, count);
 }
 
 int set_thread_ideal_processor(int n) {

@@ -12,8 +12,10 @@
 // any stamp while the pool is not started, is cut on the calling thread as one band. Small
 // work is split into fewer bands (down to one, on the calling thread) so that the bands
 // are worth handing over, and work is split only while the pool's pace (pool_pace.h)
-// finds it faster than the calling thread alone. The bands' results merge in row order, so the
-// outcome depends neither on the band count nor on which thread cut which band.
+// finds it faster than the calling thread alone. Each thread folds the results of the bands
+// it cut, each order-dependent value with the band it came from, and the caller merges one
+// fold per thread: the same as merging the bands in row order, so the outcome depends
+// neither on the band count nor on which thread cut which band.
 #pragma once
 
 #include <atomic>
@@ -49,12 +51,16 @@ struct CutStrip {
     // What the band found in the last stamp cut without the pool; on its own cache lines,
     // so that the thread writing it does not slow down the others claiming bands.
     alignas(64) BandResult result;
-    // Pooled bands: what the band found in each stamp of the last batch, and the old
-    // values of what it cut (stamp_batch.h).
-    std::vector<BandResult> results;
-    std::vector<double> row_volumes;  // the band's row sums of each stamp (stamp_batch.h)
-    std::vector<double> row_moments;
-    StampUndoLog undo;
+    StampUndoLog undo;  // pooled bands: the band's rows before the batch (stamp_batch.h)
+};
+
+// What one thread of the pool found in the last batch: per stamp the fold of the bands it
+// cut, so that the caller merges one result per thread, not per band. On cache lines of
+// its own, written only by its thread while the batch is cut.
+struct alignas(64) BatchThreadResults {
+    std::uint64_t job = 0;            // the batch whose stamps `stamps` holds (0: none)
+    std::vector<FoldedBands> stamps;  // one per stamp of the batch
+    BandResult band;                  // the band being cut
 };
 
 // Threads and work records shared by the cutting pool and the workpiece offset pool; the
@@ -64,6 +70,8 @@ struct ThreadWorkArrays {
     std::vector<int> offset_exit_codes;  // one per offset thread
     std::unique_ptr<CutStrip[]> cut_strips;
     int cut_strip_count = 0;
+    std::unique_ptr<BatchThreadResults[]> thread_results;  // one per cutting thread
+    int thread_result_count = 0;
     int offset_thread_count = 0;
 };
 
@@ -93,7 +101,8 @@ struct CutWorkerPool {
     int follow_pace = 1;                  // 0: split whatever the pace finds (tests of the split)
     int last_band_count = 0;  // bands that cut the last stamp or batch (1: the calling thread)
     CutStrip single_strip;    // the one band of a stamp without the pool
-    std::vector<const BandResult*> band_list;  // results of the last stamp, in row order
+    FoldedBands merged;       // the bands of the last stamp taken from a batch, folded
+    const BandResult* result_list = nullptr;  // what cut_stamp_bands returns a pointer to
     CutPoolWords words;
 };
 
@@ -131,8 +140,8 @@ int stamp_band_count(long long nodes, int band_count, int min_band_nodes);
 int pool_band_count(long long nodes, int rows);
 
 // Cuts rows first_row..last_row (columns stamp_params.first_column..last_column) of the
-// current stamp over the pool, or as one band on the calling thread. Returns the band
-// results in row order; count receives their number.
+// current stamp over the pool, or as one band on the calling thread. Returns the bands'
+// results merged into one; count receives 1.
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count);
 
 // The same as one band on the calling thread.
@@ -142,9 +151,9 @@ const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row
 // calling thread too and waits until every band is done.
 void cut_batch_over_pool(int bands);
 
-// The results of stamp k of the last batch cut over the pool, in row order; count
-// receives their number.
-const BandResult* const* batch_band_results(int k, int& count);
+// The results of stamp k of the last batch cut over the pool, the threads' folds merged
+// into one; count receives 1.
+const BandResult* const* batch_stamp_result(int k, int& count);
 
 // Records the processor that the command line asked the user-interface thread to prefer.
 // Linux offers no soft preference and a hard affinity would be a different promise, so the

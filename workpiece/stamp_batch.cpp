@@ -60,12 +60,12 @@ void add_current_stamp_to_batch() {
         s.row_volumes.resize(static_cast<std::size_t>(rows));
         s.row_moments.resize(static_cast<std::size_t>(rows));
     }
-    s.row_offset = b.row_total;
-    b.row_total += static_cast<std::size_t>(rows);
     b.nodes += s.nodes;
     const bool first = b.last_row < b.first_row;
     b.first_row = first ? p.first_row : std::min(b.first_row, p.first_row);
     b.last_row = first ? p.last_row : std::max(b.last_row, p.last_row);
+    b.first_column = first ? p.first_column : std::min(b.first_column, p.first_column);
+    b.last_column = first ? p.last_column : std::max(b.last_column, p.last_column);
 }
 
 void reset_stamp_batch() {
@@ -88,16 +88,21 @@ void clear_stamp_batch() {
     StampBatch& b = stamp_batch;
     b.count = 0;
     b.nodes = 0;
-    b.row_total = 0;
     b.first_row = 0;
     b.last_row = -1;
+    b.first_column = 0;
+    b.last_column = -1;
     b.bands = 0;
     b.keep_undo = 0;
 }
 
 int stamp_batch_full() {
     const StampBatch& b = stamp_batch;
-    return b.count >= MAX_BATCH_STAMPS || b.nodes >= MAX_BATCH_NODES ? 1 : 0;
+    const long long box = static_cast<long long>(std::max(b.last_row - b.first_row + 1, 0)) *
+                          std::max(b.last_column - b.first_column + 1, 0);
+    const bool full =
+        b.count >= MAX_BATCH_STAMPS || b.nodes >= MAX_BATCH_NODES || box >= MAX_BATCH_NODES;
+    return full ? 1 : 0;
 }
 
 void add_batch_stamp(float* heights, CellAttribute* attributes, std::int32_t* line_tags, int nx,
@@ -142,63 +147,82 @@ int finish_batch_stamp(int k, int run_mode, int stamp_index) {
         finish_stamp(bands, count);
         return 0;
     }
-    if (s.params.sum_volume) gather_batch_row_sums(k);
-    const BandResult* const* bands = batch_band_results(k, count);
-    int marks = 0;
-    for (int i = 0; i < count; ++i) marks |= bands[i]->marks.empty() ? 0 : 1;
-    const int undone = marks && k + 1 < b.count ? 1 : 0;
+    const BandResult* const* bands = batch_stamp_result(k, count);
+    const int undone = !bands[0]->marks.empty() && k + 1 < b.count ? 1 : 0;
     if (undone) undo_batch_stamps_after(k);
     finish_stamp(bands, count);
     return undone;
 }
 
 void undo_batch_stamps_after(int k) {
-    const StampBatch& b = stamp_batch;
-    if (b.bands <= 1) return;
+    StampBatch& b = stamp_batch;
+    if (b.bands <= 1 || !b.keep_undo || k + 1 >= b.count) return;
     CutStrip* strips = thread_work_arrays.cut_strips.get();
-    for (int i = 0; i < b.bands; ++i) undo_stamps_after(strips[i].undo, cut_grid, k);
+    for (int i = 0; i < b.bands; ++i) restore_undo_rows(strips[i].undo, cut_grid);
+    b.keep_undo = 0;
+    // Every row sees stamps 0..k in order again, as in the batch.
+    const StampParams kept = stamp_params;
+    const RowSumSlots volumes = stamp_row_volumes;
+    const RowSumSlots moments = stamp_row_moments;
+    for (int i = 0; i <= k; ++i) {
+        const BatchStamp& s = b.stamps[static_cast<std::size_t>(i)];
+        if (!s.cuts) continue;
+        const auto rows = static_cast<std::size_t>(s.params.last_row - s.params.first_row + 1);
+        if (b.recut_row_sums.size() < 2 * rows) b.recut_row_sums.resize(2 * rows);
+        stamp_params = s.params;
+        stamp_row_volumes.slots = b.recut_row_sums.data();
+        stamp_row_moments.slots = b.recut_row_sums.data() + rows;
+        begin_band_result(b.recut_result, s.params.required);
+        cut_stamp_rows(b.recut_result, s.params.first_row, s.params.last_row);
+    }
+    stamp_params = kept;
+    stamp_row_volumes = volumes;
+    stamp_row_moments = moments;
 }
 
-void gather_batch_row_sums(int k) {
-    StampBatch& b = stamp_batch;
-    BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
-    const CutStrip* strips = thread_work_arrays.cut_strips.get();
-    for (int n = 0; n < b.bands; ++n) {
-        const int first = std::max(strips[n].first_row, s.params.first_row);
-        const int last = std::min(strips[n].last_row, s.params.last_row);
-        for (int j = first; j <= last; ++j) {
-            const auto r = static_cast<std::size_t>(j - s.params.first_row);
-            s.row_volumes[r] = strips[n].row_volumes[s.row_offset + r];
-            s.row_moments[r] = strips[n].row_moments[s.row_offset + r];
-        }
-    }
-    use_row_sums_of(s);
+void use_batch_row_sums(int k) {
+    use_row_sums_of(stamp_batch.stamps[static_cast<std::size_t>(k)]);
 }
 
-void cut_batch_band(CutStrip& strip) {
-    StampBatch& b = stamp_batch;
-    clear_undo_log(strip.undo);
-    // Row sums in the band's own storage: bands writing neighbouring rows of one array
-    // would share its cache lines.
-    if (strip.row_volumes.size() < b.row_total) {
-        strip.row_volumes.resize(b.row_total);
-        strip.row_moments.resize(b.row_total);
+namespace {
+
+// Saves the band's rows in the columns that the batch's stamps reach there.
+void save_band_rows(CutStrip& strip) {
+    const StampBatch& b = stamp_batch;
+    int first_row = strip.last_row + 1, last_row = strip.first_row - 1;
+    int first_column = 0, last_column = -1;
+    for (int k = 0; k < b.count; ++k) {
+        const BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+        const int first = std::max(strip.first_row, s.params.first_row);
+        const int last = std::min(strip.last_row, s.params.last_row);
+        if (!s.cuts || first > last) continue;
+        const bool none = last_row < first_row;
+        first_row = none ? first : std::min(first_row, first);
+        last_row = none ? last : std::max(last_row, last);
+        first_column = none ? s.params.first_column : std::min(first_column, s.params.first_column);
+        last_column = none ? s.params.last_column : std::max(last_column, s.params.last_column);
     }
+    save_undo_rows(strip.undo, cut_grid, first_row, last_row, first_column, last_column);
+}
+
+}  // namespace
+
+void cut_batch_band(CutStrip& strip, BatchThreadResults& mine) {
+    StampBatch& b = stamp_batch;
+    if (b.keep_undo) save_band_rows(strip);
     for (int k = 0; k < b.count; ++k) {
         BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
-        BandResult& result = strip.results[static_cast<std::size_t>(k)];
-        begin_band_result(result, s.params.required);
         const int first = std::max(strip.first_row, s.params.first_row);
         const int last = std::min(strip.last_row, s.params.last_row);
         if (!s.cuts || first > last) continue;
         stamp_params = s.params;
-        stamp_row_volumes.slots = strip.row_volumes.data() + s.row_offset;
-        stamp_row_moments.slots = strip.row_moments.data() + s.row_offset;
-        if (b.keep_undo && k > 0) {  // nothing undoes the first stamp
-            save_undo_rows(strip.undo, cut_grid, k, first, last, s.params.first_column,
-                           s.params.last_column);
-        }
-        cut_stamp_rows(result, first, last);
+        // Bands write disjoint rows of the stamp's row sums; only the rows where two bands
+        // meet share a cache line.
+        stamp_row_volumes.slots = s.row_volumes.data();
+        stamp_row_moments.slots = s.row_moments.data();
+        begin_band_result(mine.band, s.params.required);
+        cut_stamp_rows(mine.band, first, last);
+        fold_band_result(mine.stamps[static_cast<std::size_t>(k)], mine.band, strip.index);
     }
 }
 

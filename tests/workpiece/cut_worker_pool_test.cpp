@@ -348,7 +348,7 @@ TEST_F(CutWorkerPoolTest, FourBandsOverThreeRows) {
     for (int k = 0; k < 4; ++k) empty += s[k].last_row < s[k].first_row;
     EXPECT_EQ(empty, 1);
     EXPECT_EQ(count_heights(5.0f), 5);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 4u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 4);
 }
 
 TEST_F(CutWorkerPoolTest, BandsShareTheDiscByItsChords) {
@@ -379,17 +379,17 @@ TEST_F(CutWorkerPoolTest, LifeCycleAndStampsWithoutThePool) {
     make_block(20.0, 20.0, 10.0, 1.0);
     flat_tool(4.0);
     plunge(10.0, 10.0, 9.0);  // no pool started: one band
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     ASSERT_EQ(start_cut_workers(3), 1);
     cut_worker_pool.min_band_nodes = 0;
     EXPECT_EQ(cut_worker_pool.running, 1);
     EXPECT_EQ(cut_worker_pool.pooled_count, 2);
     check_modes.fast_run = 1;  // a fast run never uses the pool
     plunge(10.0, 10.0, 8.0);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     check_modes.fast_run = 0;
     plunge(10.0, 10.0, 7.0);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 3u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 3);
     stop_cut_workers();
     EXPECT_EQ(cut_worker_pool.running, 0);
     ASSERT_EQ(start_cut_workers(2), 1);  // a second start after a stop
@@ -428,11 +428,8 @@ TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     // 1681 nodes make work for 5 of the 8 threads, BANDS_PER_THREAD bands each, but the
     // 41 rows hold only 10 bands of MIN_BAND_ROWS rows.
     ASSERT_EQ(cut_worker_pool.last_band_count, 10);
-    ASSERT_EQ(cut_worker_pool.band_list.size(), 10u);
     // Bands 0..9 in the first ten strips; together they cover rows 60..100 once, in order.
     const CutStrip* s = thread_work_arrays.cut_strips.get();
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(cut_worker_pool.band_list[static_cast<std::size_t>(k)], &s[k].results[0]) << k;
     expect_rows_covered(s, 10, 60, 100);
     const int cut_over_ten = count_heights(9.0f);
     EXPECT_GT(cut_over_ten, 1200);  // the disc of radius 5 mm
@@ -440,7 +437,7 @@ TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     cut_worker_pool.min_band_nodes = 2000;
     plunge(20.0, 20.0, 8.0);
     EXPECT_EQ(cut_worker_pool.last_band_count, 1);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     EXPECT_EQ(count_heights(8.0f), cut_over_ten);
 }
 
