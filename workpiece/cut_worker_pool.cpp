@@ -248,6 +248,7 @@ int start_cut_workers(int band_count) {
     }
     p.band_count = band_count;
     p.pace = PoolPace{};
+    forget_batch_row_costs();
     p.pooled_count = pooled;
     p.running = 1;
     return 1;

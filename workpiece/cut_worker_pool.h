@@ -43,7 +43,8 @@ struct CutStrip {
     int index = 0;      // band number
     int first_row = 0;  // rows of the band; empty when last_row < first_row
     int last_row = -1;
-    int pooled = 0;  // 1 when the band belongs to a stamp split over the pool
+    int pooled = 0;     // 1 when the band belongs to a stamp split over the pool
+    float work = 0.0f;  // estimated work of the band's rows in the batch, in nodes
     // Job number of the stamp that last claimed the band (0: none yet). A thread claims it
     // for stamp J by turning a smaller number into J, so a thread still holding an older
     // stamp never takes a band of a newer one. Numbers only grow (48 bits never wrap).

@@ -2,6 +2,7 @@
 #include "workpiece/stamp_batch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "workpiece/check_modes.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Work of a row besides its nodes (setting up its half rows), in nodes.
 constexpr float ROW_WORK = 4.0f;
+// Share of a row's cost that the time of a new batch replaces.
+constexpr float ROW_COST_DECAY = 0.5f;
 
 // The next stamp of the batch, with the storage an earlier batch left in it.
 BatchStamp& next_stamp() {
@@ -31,9 +34,9 @@ void use_row_sums_of(BatchStamp& s) {
     stamp_row_moments.slots = s.row_moments.data();
 }
 
-// Adds the work of each row of stamp s (the chord of its footprint disc, at most its
-// column count) to work[row - first_row].
-void add_row_work(const StampParams& p, int first_row, std::vector<float>& work) {
+// Adds `times` the work of each row of stamp s (the chord of its footprint disc, at most
+// its column count) to work[row - first_row].
+void add_row_work(const StampParams& p, int first_row, float times, std::vector<float>& work) {
     const float pitch = static_cast<float>(cut_grid.pitch);
     const float v = static_cast<float>(p.tool_point[1]);
     const float r_sq = static_cast<float>(p.footprint_radius * p.footprint_radius);
@@ -42,7 +45,68 @@ void add_row_work(const StampParams& p, int first_row, std::vector<float>& work)
         const float dv = v - static_cast<float>(j) * pitch;
         const float half_sq = r_sq - dv * dv;
         const float chord = half_sq > 0.0f ? 2.0f * std::sqrt(half_sq) / pitch + 1.0f : 1.0f;
-        work[static_cast<std::size_t>(j - first_row)] += std::min(chord, columns) + ROW_WORK;
+        work[static_cast<std::size_t>(j - first_row)] +=
+            times * (std::min(chord, columns) + ROW_WORK);
+    }
+}
+
+// Whether two stamps have the same row work: the stamps of a move along u differ only in u.
+bool same_row_work(const StampParams& a, const StampParams& b) {
+    return a.tool_point[1] == b.tool_point[1] && a.footprint_radius == b.footprint_radius &&
+           a.first_row == b.first_row && a.last_row == b.last_row &&
+           a.last_column - a.first_column == b.last_column - b.first_column;
+}
+
+// The estimated work of each row of the batch's union, in nodes.
+void estimate_row_work(StampBatch& b) {
+    b.row_work.assign(static_cast<std::size_t>(std::max(b.last_row - b.first_row + 1, 0)), 0.0f);
+    const StampParams* alike = nullptr;  // the first of a run of stamps with the same rows
+    float times = 0.0f;
+    for (int k = 0; k < b.count; ++k) {
+        const BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+        if (!s.cuts) continue;
+        if (alike != nullptr && same_row_work(*alike, s.params)) {
+            times += 1.0f;
+            continue;
+        }
+        if (alike != nullptr) add_row_work(*alike, b.first_row, times, b.row_work);
+        alike = &s.params;
+        times = 1.0f;
+    }
+    if (alike != nullptr) add_row_work(*alike, b.first_row, times, b.row_work);
+}
+
+// Weighs each row's estimated work (into row_weighted) by the time its nodes took in earlier
+// batches (rows of material the tool has not yet met take longer than rows it cut before); rows not
+// yet measured take the mean of those measured.
+void weigh_row_work(StampBatch& b) {
+    if (b.row_cost.size() < static_cast<std::size_t>(cut_grid.ny))
+        b.row_cost.resize(static_cast<std::size_t>(cut_grid.ny), 0.0f);
+    float known = 0.0f;
+    int count = 0;
+    for (int j = b.first_row; j <= b.last_row; ++j) {
+        const float c = b.row_cost[static_cast<std::size_t>(j)];
+        known += c;
+        count += c > 0.0f ? 1 : 0;
+    }
+    b.row_weighted = b.row_work;
+    if (count == 0) return;
+    const float mean = known / static_cast<float>(count);
+    for (int j = b.first_row; j <= b.last_row; ++j) {
+        const float c = b.row_cost[static_cast<std::size_t>(j)];
+        b.row_weighted[static_cast<std::size_t>(j - b.first_row)] *= c > 0.0f ? c : mean;
+    }
+}
+
+// Takes the time one band took for its estimated work into the cost of its rows.
+void record_band_cost(CutStrip& strip, double seconds) {
+    StampBatch& b = stamp_batch;
+    if (!(strip.work > 0.0f) || b.row_cost.size() <= static_cast<std::size_t>(strip.last_row))
+        return;
+    const auto cost = static_cast<float>(seconds / strip.work);
+    for (int j = strip.first_row; j <= strip.last_row; ++j) {
+        float& c = b.row_cost[static_cast<std::size_t>(j)];
+        c = c > 0.0f ? c + (cost - c) * ROW_COST_DECAY : cost;
     }
 }
 
@@ -180,6 +244,10 @@ void undo_batch_stamps_after(int k) {
     stamp_row_moments = moments;
 }
 
+void forget_batch_row_costs() {
+    stamp_batch.row_cost.clear();
+}
+
 void use_batch_row_sums(int k) {
     use_row_sums_of(stamp_batch.stamps[static_cast<std::size_t>(k)]);
 }
@@ -209,6 +277,7 @@ void save_band_rows(CutStrip& strip) {
 
 void cut_batch_band(CutStrip& strip, BatchThreadResults& mine) {
     StampBatch& b = stamp_batch;
+    const auto start = std::chrono::steady_clock::now();
     if (b.keep_undo) save_band_rows(strip);
     for (int k = 0; k < b.count; ++k) {
         BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
@@ -224,30 +293,33 @@ void cut_batch_band(CutStrip& strip, BatchThreadResults& mine) {
         cut_stamp_rows(mine.band, first, last);
         fold_band_result(mine.stamps[static_cast<std::size_t>(k)], mine.band, strip.index);
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    record_band_cost(strip, took.count());
 }
 
 void split_batch_rows(CutStrip* strips, int bands) {
     StampBatch& b = stamp_batch;
     const int rows = std::max(b.last_row - b.first_row + 1, 0);
-    b.row_work.assign(static_cast<std::size_t>(rows), 0.0f);
-    for (int k = 0; k < b.count; ++k) {
-        const BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
-        if (s.cuts) add_row_work(s.params, b.first_row, b.row_work);
-    }
+    estimate_row_work(b);
+    weigh_row_work(b);
     float total = 0.0f;
-    for (const float w : b.row_work) total += w;
+    for (const float w : b.row_weighted) total += w;
     // Band n ends after the first row at which the work so far reaches (n + 1) / bands of
     // the whole; the last band ends at the last row.
     int row = 0;
     float done = 0.0f;
     for (int n = 0; n < bands; ++n) {
         strips[n].first_row = b.first_row + row;
+        const int first = row;
         const float share = total * static_cast<float>(n + 1) / static_cast<float>(bands);
         if (n == bands - 1) {
             row = rows;
         } else {
-            while (row < rows && done < share) done += b.row_work[static_cast<std::size_t>(row++)];
+            while (row < rows && done < share)
+                done += b.row_weighted[static_cast<std::size_t>(row++)];
         }
         strips[n].last_row = b.first_row + row - 1;
+        strips[n].work = 0.0f;
+        for (int r = first; r < row; ++r) strips[n].work += b.row_work[static_cast<std::size_t>(r)];
     }
 }

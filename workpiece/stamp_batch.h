@@ -51,7 +51,11 @@ struct StampBatch {
     int last_column = -1;
     int bands = 0;      // bands that cut the batch; 0 until cut, 1: cut at finish_batch_stamp
     int keep_undo = 0;  // the bands saved their rows before the batch, not yet put back
-    std::vector<float> row_work;     // estimated work of each union row (split_batch_rows)
+    std::vector<float> row_work;      // estimated work of each union row, in nodes
+    std::vector<float> row_weighted;  // the same weighed by the rows' measured cost
+    // Seconds per node of estimated work of each grid row, as the bands that cut the row
+    // last took (0: not measured); only the split of rows into bands follows it.
+    std::vector<float> row_cost;
     long long stamps_cut_ahead = 0;  // stamps of batches of two or more cut over the pool
     BandResult recut_result;         // what cutting stamps again after an undo found (unused)
     std::vector<double> recut_row_sums;
@@ -96,6 +100,9 @@ void cut_stamp_batch();
 // batch: the caller cuts them one by one.
 int finish_batch_stamp(int k, int run_mode, int stamp_index);
 
+// Forgets the measured cost of the grid's rows (a new run, perhaps of another grid).
+void forget_batch_row_costs();
+
 // Points the calling thread's row sums at the row sums of stamp k, which the bands wrote.
 void use_batch_row_sums(int k);
 
@@ -111,6 +118,7 @@ void cut_batch_band(CutStrip& strip, BatchThreadResults& mine);
 
 // Sets the rows of bands 0..bands-1 of the pool for the batch: the union of the
 // footprints' rows split into consecutive bands of about equal work (the chords of the
-// footprint discs that cross each row), the first band from the batch's first row, the
-// last to its last row; a band may be empty.
+// footprint discs that cross each row, weighed by the time the rows took before), the
+// first band from the batch's first row, the last to its last row; a band may be empty.
+// Each band's estimated work is kept for the measure of its rows' cost.
 void split_batch_rows(CutStrip* strips, int bands);

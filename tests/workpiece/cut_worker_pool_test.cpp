@@ -375,6 +375,35 @@ TEST_F(CutWorkerPoolTest, BandsShareTheDiscByItsChords) {
     }
 }
 
+TEST_F(CutWorkerPoolTest, BandsFollowTheMeasuredCostOfTheirRows) {
+    make_block(40.0, 40.0, 10.0, 0.25);
+    flat_tool(20.0);
+    ASSERT_EQ(start_cut_workers(4), 1);
+    cut_worker_pool.min_band_nodes = 0;
+    plunge(20.0, 20.0, 9.0);  // rows 40..120; each band measured the cost of its rows
+    StampBatch& b = stamp_batch;
+    ASSERT_GE(b.row_cost.size(), 121u);
+    for (int j = 40; j <= 120; ++j) EXPECT_GT(b.row_cost[static_cast<std::size_t>(j)], 0.0f) << j;
+    // Rows above the axis took three times as long a node as those below (uncut material
+    // against rows cut before): the split of the same stamp gives them fewer rows.
+    for (int j = 40; j <= 120; ++j)
+        b.row_cost[static_cast<std::size_t>(j)] = j > 80 ? 3e-9f : 1e-9f;
+    CutStrip* s = thread_work_arrays.cut_strips.get();
+    split_batch_rows(s, 4);
+    expect_rows_covered(s, 4, 40, 120);
+    const auto rows = [&](int k) { return s[k].last_row - s[k].first_row + 1; };
+    EXPECT_GT(rows(0) + rows(1), 45);  // the cheap half holds two thirds of the time
+    EXPECT_LT(rows(2) + rows(3), 36);
+    // A band's time over its estimated work becomes the cost of its rows.
+    EXPECT_GT(s[3].work, 0.0f);
+    const float before = b.row_cost[120];
+    plunge(20.0, 20.0, 8.0);
+    EXPECT_NE(b.row_cost[120], before);
+    // A new start of the pool forgets the costs of the grid it cut.
+    ASSERT_EQ(start_cut_workers(4), 1);
+    EXPECT_TRUE(b.row_cost.empty());
+}
+
 TEST_F(CutWorkerPoolTest, LifeCycleAndStampsWithoutThePool) {
     make_block(20.0, 20.0, 10.0, 1.0);
     flat_tool(4.0);
