@@ -57,16 +57,6 @@ void finish_band(CutPoolWords& w, int count) {
         w.bands_done.notify_one();
 }
 
-// The thread's results start empty for batch `job`.
-void begin_thread_results(BatchThreadResults& mine, std::uint64_t job) {
-    const StampBatch& b = stamp_batch;
-    for (int k = 0; k < b.count; ++k) {
-        begin_folded_bands(mine.stamps[static_cast<std::size_t>(k)],
-                           b.stamps[static_cast<std::size_t>(k)].params.required);
-    }
-    mine.job = job;
-}
-
 // Claims and cuts the bands of the current stamp that nobody has taken, starting with the
 // first band of the share of thread `number` (the calling thread is the last) and going on
 // upward, modulo the band count.
@@ -86,9 +76,31 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
                                                        std::memory_order_relaxed)) {
             continue;
         }
-        if (mine.job != job) begin_thread_results(mine, job);
-        cut_batch_band(strip, mine);
+        cut_batch_band(strip, mine, job);
         finish_band(w, count);
+    }
+}
+
+// Folds every thread's results of the last batch into cut_worker_pool.merged, thread by
+// thread (each thread's stamps lie together).
+void merge_thread_results() {
+    CutWorkerPool& p = cut_worker_pool;
+    const ThreadWorkArrays& a = thread_work_arrays;
+    const auto stamps = static_cast<std::size_t>(stamp_batch.count);
+    if (p.merged.size() < stamps) p.merged.resize(stamps);
+    p.merged_any.assign(stamps, 0);
+    const std::uint64_t job = p.words.stamp.load(std::memory_order_relaxed) >> 16;
+    for (int t = 0; t < a.thread_result_count; ++t) {
+        const BatchThreadResults& r = a.thread_results[static_cast<std::size_t>(t)];
+        for (std::size_t k = 0; k < stamps; ++k) {
+            if (r.stamp_jobs[k] != job) continue;
+            if (p.merged_any[k]) {
+                fold_folded_bands(p.merged[k], r.stamps[k]);
+            } else {
+                p.merged[k] = r.stamps[k];
+                p.merged_any[k] = 1;
+            }
+        }
     }
 }
 
@@ -231,8 +243,10 @@ int start_cut_workers(int band_count) {
         strips[k].pooled = 1;
         strips[k].claimed_job.store(0, std::memory_order_relaxed);
     }
-    for (int k = 0; k < a.thread_result_count; ++k)
-        a.thread_results[static_cast<std::size_t>(k)].job = 0;
+    for (int k = 0; k < a.thread_result_count; ++k) {
+        std::vector<std::uint64_t>& jobs = a.thread_results[static_cast<std::size_t>(k)].stamp_jobs;
+        std::fill(jobs.begin(), jobs.end(), 0);
+    }
     reset_words(p.words);
     const int pooled = band_count - 1;
     int started = 0;
@@ -314,7 +328,10 @@ void cut_batch_over_pool(int bands) {
     const auto stamps = static_cast<std::size_t>(stamp_batch.count);
     for (int k = 0; k < a.thread_result_count; ++k) {
         BatchThreadResults& t = a.thread_results[static_cast<std::size_t>(k)];
-        if (t.stamps.size() < stamps) t.stamps.resize(stamps);
+        if (t.stamps.size() < stamps) {
+            t.stamps.resize(stamps);
+            t.stamp_jobs.resize(stamps, 0);
+        }
     }
     CutPoolWords& w = cut_worker_pool.words;
     const auto start = std::chrono::steady_clock::now();
@@ -324,18 +341,14 @@ void cut_batch_over_pool(int bands) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     record_pace(cut_worker_pool.pace, 1, stamp_batch.nodes, took.count());
     cut_worker_pool.last_band_count = bands;
+    merge_thread_results();
 }
 
 const BandResult* const* batch_stamp_result(int k, int& count) {
     CutWorkerPool& p = cut_worker_pool;
-    const ThreadWorkArrays& a = thread_work_arrays;
-    begin_folded_bands(p.merged, stamp_batch.stamps[static_cast<std::size_t>(k)].params.required);
-    for (int t = 0; t < a.thread_result_count; ++t) {
-        const BatchThreadResults& r = a.thread_results[static_cast<std::size_t>(t)];
-        if (r.job == p.words.last_job)
-            fold_folded_bands(p.merged, r.stamps[static_cast<std::size_t>(k)]);
-    }
-    p.result_list = &p.merged.result;
+    const auto at = static_cast<std::size_t>(k);
+    if (!p.merged_any[at]) begin_folded_bands(p.merged[at], stamp_batch.stamps[at].params.required);
+    p.result_list = &p.merged[at].result;
     count = 1;
     return &p.result_list;
 }

@@ -59,9 +59,9 @@ struct CutStrip {
 // cut, so that the caller merges one result per thread, not per band. On cache lines of
 // its own, written only by its thread while the batch is cut.
 struct alignas(64) BatchThreadResults {
-    std::uint64_t job = 0;            // the batch whose stamps `stamps` holds (0: none)
-    std::vector<FoldedBands> stamps;  // one per stamp of the batch
-    BandResult band;                  // the band being cut
+    std::vector<FoldedBands> stamps;        // one per stamp of the batch
+    std::vector<std::uint64_t> stamp_jobs;  // the batch whose bands stamps[k] holds (0: none)
+    BandResult band;                        // a further band of a stamp, before it is folded
 };
 
 // Threads and work records shared by the cutting pool and the workpiece offset pool; the
@@ -102,7 +102,8 @@ struct CutWorkerPool {
     int follow_pace = 1;                  // 0: split whatever the pace finds (tests of the split)
     int last_band_count = 0;  // bands that cut the last stamp or batch (1: the calling thread)
     CutStrip single_strip;    // the one band of a stamp without the pool
-    FoldedBands merged;       // the bands of the last stamp taken from a batch, folded
+    std::vector<FoldedBands> merged;          // per stamp of the last batch, every thread's folded
+    std::vector<char> merged_any;             // 1 where a thread cut a band of the stamp
     const BandResult* result_list = nullptr;  // what cut_stamp_bands returns a pointer to
     CutPoolWords words;
 };

@@ -275,7 +275,7 @@ void save_band_rows(CutStrip& strip) {
 
 }  // namespace
 
-void cut_batch_band(CutStrip& strip, BatchThreadResults& mine) {
+void cut_batch_band(CutStrip& strip, BatchThreadResults& mine, std::uint64_t job) {
     StampBatch& b = stamp_batch;
     const auto start = std::chrono::steady_clock::now();
     if (b.keep_undo) save_band_rows(strip);
@@ -289,9 +289,18 @@ void cut_batch_band(CutStrip& strip, BatchThreadResults& mine) {
         // meet share a cache line.
         stamp_row_volumes.slots = s.row_volumes.data();
         stamp_row_moments.slots = s.row_moments.data();
-        begin_band_result(mine.band, s.params.required);
-        cut_stamp_rows(mine.band, first, last);
-        fold_band_result(mine.stamps[static_cast<std::size_t>(k)], mine.band, strip.index);
+        const auto at = static_cast<std::size_t>(k);
+        FoldedBands& folded = mine.stamps[at];
+        if (mine.stamp_jobs[at] != job) {  // the thread's first band of the stamp
+            begin_folded_bands(folded, s.params.required);
+            cut_stamp_rows(folded.result, first, last);
+            take_band_order(folded, strip.index);
+            mine.stamp_jobs[at] = job;
+        } else {
+            begin_band_result(mine.band, s.params.required);
+            cut_stamp_rows(mine.band, first, last);
+            fold_band_result(folded, mine.band, strip.index);
+        }
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     record_band_cost(strip, took.count());

@@ -111,10 +111,10 @@ void use_batch_row_sums(int k);
 // when no stamp after k was cut ahead or the rows were put back already.
 void undo_batch_stamps_after(int k);
 
-// Cuts the rows of one pooled band for every stamp of the batch, folding each stamp's
-// band result into mine (the cutting thread's results) and saving the band's rows first
-// when the batch keeps them. The work of each pooled thread.
-void cut_batch_band(CutStrip& strip, BatchThreadResults& mine);
+// Cuts the rows of one pooled band for every stamp of the batch `job`, folding each
+// stamp's band result into mine (the cutting thread's results) and saving the band's rows
+// first when the batch keeps them. The work of each pooled thread.
+void cut_batch_band(CutStrip& strip, BatchThreadResults& mine, std::uint64_t job);
 
 // Sets the rows of bands 0..bands-1 of the pool for the batch: the union of the
 // footprints' rows split into consecutive bands of about equal work (the chords of the

@@ -148,6 +148,13 @@ void begin_folded_bands(FoldedBands& folded, const RequiredValues& snapshot) {
     folded.max_band = 0x7fffffff;
 }
 
+void take_band_order(FoldedBands& folded, int order) {
+    const BandResult& r = folded.result;
+    folded.cut_state_band = r.cut_state != CUT_STATE_CLEAR ? order : -1;
+    folded.min_band = r.engaged ? order : 0x7fffffff;
+    folded.max_band = r.engaged ? order : 0x7fffffff;
+}
+
 void fold_band_result(FoldedBands& folded, const BandResult& band, int order) {
     fold_bands(folded, band, order, order, order);
 }

@@ -123,6 +123,10 @@ struct FoldedBands {
 // capacity.
 void begin_folded_bands(FoldedBands& folded, const RequiredValues& snapshot);
 
+// folded.result holds the band at place `order` in row order alone (cut into it after
+// begin_folded_bands): sets the bands its values came from.
+void take_band_order(FoldedBands& folded, int order);
+
 // Folds the band at place `order` in row order into folded.
 void fold_band_result(FoldedBands& folded, const BandResult& band, int order);
 
