@@ -334,14 +334,17 @@ void cut_batch_over_pool(int bands) {
         }
     }
     CutPoolWords& w = cut_worker_pool.words;
+    // The pace weighs what only a pooled batch costs: the split, the hand-over and the merge.
     const auto start = std::chrono::steady_clock::now();
+    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
+    stamp_batch.bands = bands;
     publish_stamp(w, bands);
     cut_claimed_bands(w, cut_worker_pool.band_count - 1);
     wait_for_bands(w, bands);
+    merge_thread_results();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     record_pace(cut_worker_pool.pace, 1, stamp_batch.nodes, took.count());
     cut_worker_pool.last_band_count = bands;
-    merge_thread_results();
 }
 
 const BandResult* const* batch_stamp_result(int k, int& count) {
@@ -364,9 +367,6 @@ const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count
     stamp_params.first_row = first_row;
     stamp_params.last_row = last_row;
     add_current_stamp_to_batch();
-    StampBatch& b = stamp_batch;
-    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
-    b.bands = bands;
     cut_batch_over_pool(bands);
     use_batch_row_sums(0);
     return batch_stamp_result(0, count);

@@ -35,9 +35,10 @@ constexpr int MIN_BAND_NODES = 400;
 // than it balances.
 constexpr int MIN_BAND_ROWS = 4;
 // Bands per thread of a large piece of work: each thread first cuts the bands of its own
-// share and then takes those that others have not reached, so a thread whose rows hold
-// more material (the uncut side of a raster's footprint) is helped by the others.
-constexpr int BANDS_PER_THREAD = 4;
+// share and then takes those that others have not reached, so a thread that is slowed
+// (descheduled, or its rows dearer than they were measured) is helped by the others. More
+// bands would help more but cost each stamp a fixed setup per band.
+constexpr int BANDS_PER_THREAD = 2;
 
 struct CutStrip {
     int index = 0;      // band number
@@ -149,8 +150,9 @@ const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count
 // The same as one band on the calling thread.
 const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row, int& count);
 
-// Hands stamp_batch to bands 0..bands-1 (rows set by split_batch_rows), cuts bands on the
-// calling thread too and waits until every band is done.
+// Splits the rows of stamp_batch into bands 0..bands-1 (split_batch_rows), hands them to
+// the pooled threads, cuts bands on the calling thread too, waits until every band is done
+// and merges the threads' results.
 void cut_batch_over_pool(int bands);
 
 // The results of stamp k of the last batch cut over the pool, the threads' folds merged

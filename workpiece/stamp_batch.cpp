@@ -190,8 +190,6 @@ void cut_stamp_batch() {
         b.bands = 1;
         return;
     }
-    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
-    b.bands = bands;
     b.keep_undo = b.count > 1 ? 1 : 0;
     cut_batch_over_pool(bands);
     if (b.count > 1) b.stamps_cut_ahead += b.count;

@@ -452,9 +452,9 @@ TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     make_block(40.0, 40.0, 10.0, 0.25);
     flat_tool(10.0);  // 41 x 41 footprint nodes
     ASSERT_EQ(start_cut_workers(8), 1);
-    cut_worker_pool.min_band_nodes = 300;
+    cut_worker_pool.min_band_nodes = 200;
     plunge(20.0, 20.0, 9.0);
-    // 1681 nodes make work for 5 of the 8 threads, BANDS_PER_THREAD bands each, but the
+    // 1681 nodes make work for each of the 8 threads, BANDS_PER_THREAD bands each, but the
     // 41 rows hold only 10 bands of MIN_BAND_ROWS rows.
     ASSERT_EQ(cut_worker_pool.last_band_count, 10);
     // Bands 0..9 in the first ten strips; together they cover rows 60..100 once, in order.
