@@ -57,9 +57,30 @@ bool same_row_work(const StampParams& a, const StampParams& b) {
            a.last_column - a.first_column == b.last_column - b.first_column;
 }
 
-// The estimated work of each row of the batch's union, in nodes.
+// The estimated work of each row of the batch's union, in nodes. A batch of stamps alike
+// (a move along u) whose first stamp has the rows and the count of the last such batch
+// keeps that batch's estimate: the moves of a raster line follow one another so.
 void estimate_row_work(StampBatch& b) {
-    b.row_work.assign(static_cast<std::size_t>(std::max(b.last_row - b.first_row + 1, 0)), 0.0f);
+    const BatchStamp* first = nullptr;
+    float alike_count = 0.0f;
+    for (int k = 0; k < b.count; ++k) {
+        const BatchStamp& s = b.stamps[static_cast<std::size_t>(k)];
+        if (!s.cuts) continue;
+        if (first == nullptr) first = &s;
+        if (!same_row_work(first->params, s.params)) {
+            alike_count = 0.0f;
+            break;
+        }
+        alike_count += 1.0f;
+    }
+    const std::size_t rows = static_cast<std::size_t>(std::max(b.last_row - b.first_row + 1, 0));
+    RowWorkEstimate& last = b.last_estimate;
+    if (first != nullptr && alike_count > 0.0f && last.alike_count == alike_count &&
+        last.first_row == b.first_row && b.row_work.size() == rows &&
+        same_row_work(last.params, first->params)) {
+        return;
+    }
+    b.row_work.assign(rows, 0.0f);
     const StampParams* alike = nullptr;  // the first of a run of stamps with the same rows
     float times = 0.0f;
     for (int k = 0; k < b.count; ++k) {
@@ -74,6 +95,9 @@ void estimate_row_work(StampBatch& b) {
         times = 1.0f;
     }
     if (alike != nullptr) add_row_work(*alike, b.first_row, times, b.row_work);
+    last.alike_count = alike_count;
+    last.first_row = b.first_row;
+    if (first != nullptr) last.params = first->params;
 }
 
 // Weighs each row's estimated work (into row_weighted) by the time its nodes took in earlier

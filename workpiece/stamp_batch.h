@@ -41,6 +41,13 @@ struct BatchStamp {
     std::vector<double> row_moments;
 };
 
+// The batch of stamps alike whose row work was estimated last.
+struct RowWorkEstimate {
+    StampParams params;        // its first stamp
+    float alike_count = 0.0f;  // its stamps (0: the estimate was of stamps not alike)
+    int first_row = 0;         // its first union row
+};
+
 struct StampBatch {
     std::vector<BatchStamp> stamps;  // the first `count` are the batch's; the rest keep storage
     int count = 0;
@@ -53,6 +60,7 @@ struct StampBatch {
     int keep_undo = 0;  // the bands saved their rows before the batch, not yet put back
     std::vector<float> row_work;      // estimated work of each union row, in nodes
     std::vector<float> row_weighted;  // the same weighed by the rows' measured cost
+    RowWorkEstimate last_estimate;    // what row_work was estimated for
     // Seconds per node of estimated work of each grid row, as the bands that cut the row
     // last took (0: not measured); only the split of rows into bands follows it.
     std::vector<float> row_cost;
@@ -100,7 +108,8 @@ void cut_stamp_batch();
 // batch: the caller cuts them one by one.
 int finish_batch_stamp(int k, int run_mode, int stamp_index);
 
-// Forgets the measured cost of the grid's rows (a new run, perhaps of another grid).
+// Forgets the measured cost of the grid's rows and the last estimate of row work (a new
+// run, perhaps of another grid).
 void forget_batch_row_costs();
 
 // Points the calling thread's row sums at the row sums of stamp k, which the bands wrote.
