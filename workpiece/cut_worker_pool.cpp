@@ -65,7 +65,8 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
     const std::uint64_t s = w.stamp.load(std::memory_order_acquire);
     const std::uint64_t job = s >> 16;
     const auto count = static_cast<int>(s & 0xffffu);
-    const int first = first_band_of_thread(number, count);
+    const int threads = std::max(cut_worker_pool.band_count, 1);
+    const int first = static_cast<int>(static_cast<long long>(number) * count / threads);
     BatchThreadResults& mine = thread_work_arrays.thread_results[static_cast<std::size_t>(number)];
     for (int n = 0; n < count; ++n) {
         CutStrip& strip = strips[(first + n) % count];
@@ -280,11 +281,6 @@ int cut_strip_worker(CutStrip* strip) {
     begin_band_result(strip->result, stamp_params.required);
     cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
     return 0;
-}
-
-int first_band_of_thread(int number, int count) {
-    const int threads = std::max(cut_worker_pool.band_count, 1);
-    return static_cast<int>(static_cast<long long>(number) * count / threads);
 }
 
 int stamp_band_count(long long nodes, int band_count, int min_band_nodes) {

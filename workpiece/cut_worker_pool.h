@@ -131,10 +131,6 @@ void stop_cut_workers();
 // Cuts the rows of one band of the current stamp into the band's result. Returns 0.
 int cut_strip_worker(CutStrip* strip);
 
-// The first band of the share of pool thread `number` (the calling thread is the last) in
-// a piece of work of `count` bands; the share ends where the next thread's begins.
-int first_band_of_thread(int number, int count);
-
 // The number of bands a stamp of `nodes` footprint nodes is split into over a pool of
 // band_count bands: band_count when min_band_nodes is 0, else as many as give each band
 // min_band_nodes nodes, at least 1 and at most band_count.

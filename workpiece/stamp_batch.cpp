@@ -122,27 +122,6 @@ void weigh_row_work(StampBatch& b) {
     }
 }
 
-// Sets b.band_parts[n] to band n's part of the work and returns the sum of the parts. A
-// thread's share of the bands is cut first band first, so its first band takes as many
-// parts as the share has bands and every other one part: the bands that are left for
-// whichever thread is done first are the small ones, and no thread waits long for the
-// last of them.
-float set_band_parts(StampBatch& b, int bands) {
-    const int threads = std::max(cut_worker_pool.band_count, 1);
-    b.band_parts.resize(static_cast<std::size_t>(bands));
-    float parts = 0.0f;
-    for (int t = 0; t < threads; ++t) {
-        const int first = first_band_of_thread(t, bands);
-        const int end = t + 1 < threads ? first_band_of_thread(t + 1, bands) : bands;
-        for (int n = first; n < end; ++n) {
-            const float part = n == first ? static_cast<float>(end - first) : 1.0f;
-            b.band_parts[static_cast<std::size_t>(n)] = part;
-            parts += part;
-        }
-    }
-    return parts;
-}
-
 // Takes the time one band took for its estimated work into the cost of its rows.
 void record_band_cost(CutStrip& strip, double seconds) {
     StampBatch& b = stamp_batch;
@@ -356,17 +335,14 @@ void split_batch_rows(CutStrip* strips, int bands) {
     weigh_row_work(b);
     float total = 0.0f;
     for (const float w : b.row_weighted) total += w;
-    const float parts = set_band_parts(b, bands);
-    // Band n ends after the first row at which the work so far reaches the parts of bands
-    // 0..n of the whole; the last band ends at the last row.
+    // Band n ends after the first row at which the work so far reaches (n + 1) / bands of
+    // the whole; the last band ends at the last row.
     int row = 0;
     float done = 0.0f;
-    float parts_so_far = 0.0f;
     for (int n = 0; n < bands; ++n) {
         strips[n].first_row = b.first_row + row;
         const int first = row;
-        parts_so_far += b.band_parts[static_cast<std::size_t>(n)];
-        const float share = total * parts_so_far / parts;
+        const float share = total * static_cast<float>(n + 1) / static_cast<float>(bands);
         if (n == bands - 1) {
             row = rows;
         } else {

@@ -61,7 +61,6 @@ struct StampBatch {
     std::vector<float> row_work;      // estimated work of each union row, in nodes
     std::vector<float> row_weighted;  // the same weighed by the rows' measured cost
     RowWorkEstimate last_estimate;    // what row_work was estimated for
-    std::vector<float> band_parts;    // each band's part of the work (split_batch_rows)
     // Seconds per node of estimated work of each grid row, as the bands that cut the row
     // last took (0: not measured); only the split of rows into bands follows it.
     std::vector<float> row_cost;
@@ -129,7 +128,6 @@ void cut_batch_band(CutStrip& strip, BatchThreadResults& mine, std::uint64_t job
 // Sets the rows of bands 0..bands-1 of the pool for the batch: the union of the
 // footprints' rows split into consecutive bands of about equal work (the chords of the
 // footprint discs that cross each row, weighed by the time the rows took before), the
-// first band of each thread's share twice or more the work of the others, the first band
-// from the batch's first row, the last to its last row; a band may be empty.
+// first band from the batch's first row, the last to its last row; a band may be empty.
 // Each band's estimated work is kept for the measure of its rows' cost.
 void split_batch_rows(CutStrip* strips, int bands);

@@ -375,29 +375,6 @@ TEST_F(CutWorkerPoolTest, BandsShareTheDiscByItsChords) {
     }
 }
 
-TEST_F(CutWorkerPoolTest, EachThreadsFirstBandTakesTwiceTheWorkOfItsSecond) {
-    // Two threads, two bands each: thread 0 cuts bands 0 and 1, the calling thread 2 and
-    // 3, each its larger band first; the small bands are left for whoever is done first.
-    make_block(40.0, 40.0, 10.0, 0.25);
-    flat_tool(20.0);
-    ASSERT_EQ(start_cut_workers(2), 1);
-    cut_worker_pool.min_band_nodes = 1;
-    cut_worker_pool.follow_pace = 0;
-    plunge(20.0, 20.0, 9.0);  // rows 40..120
-    ASSERT_EQ(cut_worker_pool.last_band_count, 4);
-    const CutStrip* s = thread_work_arrays.cut_strips.get();
-    expect_rows_covered(s, 4, 40, 120);
-    const int total = count_heights(9.0f);
-    const double expected[4] = {total / 3.0, total / 6.0, total / 3.0, total / 6.0};
-    for (int k = 0; k < 4; ++k) {
-        int cut = 0;
-        for (int j = s[k].first_row; j <= s[k].last_row; ++j) {
-            for (int i = 0; i < height_grid.nx; ++i) cut += height_at(i, j) == 9.0f;
-        }
-        EXPECT_NEAR(cut, expected[k], total * 0.03) << "band " << k;
-    }
-}
-
 TEST_F(CutWorkerPoolTest, BandsFollowTheMeasuredCostOfTheirRows) {
     make_block(40.0, 40.0, 10.0, 0.25);
     flat_tool(20.0);
