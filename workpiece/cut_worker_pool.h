@@ -4,8 +4,8 @@
 // then the caller waits for the bands still being cut. Each thread first takes the bands of
 // its own share (the caller the last share), so that from one piece of work to the next a
 // band's rows stay in the cache of the thread that cut them, and then takes whatever band
-// nobody took. So a thread that is asleep, preempted or slowed by rows with more material
-// never holds the work up: the others cut the bands it has not reached.
+// nobody took. So a thread that is asleep or preempted before it takes its band never
+// holds the work up: the others cut the bands it has not reached.
 // Idle threads poll briefly after a piece of work (the next one follows within tens of
 // microseconds during a run) and then sleep on the job word (std::atomic wait/notify);
 // nothing yields in a loop. Only a normal run starts the pool; a stamp of a fast run, or
@@ -34,11 +34,11 @@ constexpr int MIN_BAND_NODES = 400;
 // Rows one band must get (unless min_band_nodes is 0): a thinner band costs more to claim
 // than it balances.
 constexpr int MIN_BAND_ROWS = 4;
-// Bands per thread of a large piece of work: each thread first cuts the bands of its own
-// share and then takes those that others have not reached, so a thread that is slowed
-// (descheduled, or its rows dearer than they were measured) is helped by the others. More
-// bands would help more but cost each stamp a fixed setup per band.
-constexpr int BANDS_PER_THREAD = 2;
+// Bands per thread of a large piece of work. The rows are split by their measured cost
+// (split_batch_rows), so the bands take about equal times, and each band costs every stamp
+// a fixed setup: one band a thread was faster than two or four on run_bench. A thread that
+// is late to take its band (asleep or descheduled) still does not hold the work up.
+constexpr int BANDS_PER_THREAD = 1;
 
 struct CutStrip {
     int index = 0;      // band number

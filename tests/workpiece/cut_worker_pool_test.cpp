@@ -450,22 +450,21 @@ TEST_F(CutWorkerPoolTest, BandsPerStampFollowTheFootprint) {
 
 TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     make_block(40.0, 40.0, 10.0, 0.25);
-    flat_tool(10.0);  // 41 x 41 footprint nodes
+    flat_tool(6.0);  // 25 x 25 footprint nodes
     ASSERT_EQ(start_cut_workers(8), 1);
-    cut_worker_pool.min_band_nodes = 200;
+    cut_worker_pool.min_band_nodes = 50;
     plunge(20.0, 20.0, 9.0);
-    // 1681 nodes make work for each of the 8 threads, BANDS_PER_THREAD bands each, but the
-    // 41 rows hold only 10 bands of MIN_BAND_ROWS rows.
-    ASSERT_EQ(cut_worker_pool.last_band_count, 10);
-    // Bands 0..9 in the first ten strips; together they cover rows 60..100 once, in order.
+    // 625 nodes make work for each of the 8 threads, BANDS_PER_THREAD bands each, but the
+    // 25 rows hold only 6 bands of MIN_BAND_ROWS rows.
+    ASSERT_EQ(cut_worker_pool.last_band_count, 6);
+    // Bands 0..5 in the first six strips; together they cover rows 68..92 once, in order.
     const CutStrip* s = thread_work_arrays.cut_strips.get();
-    expect_rows_covered(s, 10, 60, 100);
+    expect_rows_covered(s, 6, 68, 92);
     const int cut_over_ten = count_heights(9.0f);
-    EXPECT_GT(cut_over_ten, 1200);  // the disc of radius 5 mm
+    EXPECT_GT(cut_over_ten, 400);  // the disc of radius 3 mm
     // A threshold above the footprint cuts it on the calling thread: the same nodes.
     cut_worker_pool.min_band_nodes = 2000;
     plunge(20.0, 20.0, 8.0);
-    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     EXPECT_EQ(count_heights(8.0f), cut_over_ten);
 }
