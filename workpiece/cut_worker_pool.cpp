@@ -67,6 +67,7 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
     const auto count = static_cast<int>(s & 0xffffu);
     const int threads = std::max(cut_worker_pool.band_count, 1);
     const int first = static_cast<int>(static_cast<long long>(number) * count / threads);
+    BatchThreadResults& mine = thread_work_arrays.thread_results[static_cast<std::size_t>(number)];
     for (int n = 0; n < count; ++n) {
         CutStrip& strip = strips[(first + n) % count];
         std::uint64_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
@@ -75,8 +76,31 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
                                                        std::memory_order_relaxed)) {
             continue;
         }
-        cut_strip_worker(&strip);
+        cut_batch_band(strip, mine, job);
         finish_band(w, count);
+    }
+}
+
+// Folds every thread's results of the last batch into cut_worker_pool.merged, thread by
+// thread (each thread's stamps lie together).
+void merge_thread_results() {
+    CutWorkerPool& p = cut_worker_pool;
+    const ThreadWorkArrays& a = thread_work_arrays;
+    const auto stamps = static_cast<std::size_t>(stamp_batch.count);
+    if (p.merged.size() < stamps) p.merged.resize(stamps);
+    p.merged_any.assign(stamps, 0);
+    const std::uint64_t job = p.words.stamp.load(std::memory_order_relaxed) >> 16;
+    for (int t = 0; t < a.thread_result_count; ++t) {
+        const BatchThreadResults& r = a.thread_results[static_cast<std::size_t>(t)];
+        for (std::size_t k = 0; k < stamps; ++k) {
+            if (r.stamp_jobs[k] != job) continue;
+            if (p.merged_any[k]) {
+                fold_folded_bands(p.merged[k], r.stamps[k]);
+            } else {
+                p.merged[k] = r.stamps[k];
+                p.merged_any[k] = 1;
+            }
+        }
     }
 }
 
@@ -157,7 +181,7 @@ void reset_cut_worker_pool() {
     p.follow_pace = 1;
     p.last_band_count = 0;
     p.single_strip.pooled = 0;
-    p.band_list.clear();
+    p.result_list = nullptr;
     reset_words(p.words);
     reset_stamp_batch();
 }
@@ -178,8 +202,9 @@ int alloc_thread_work_arrays(int band_count, int offset_thread_count) {
             const int strips = band_count * BANDS_PER_THREAD;
             a.cut_strips.reset(new CutStrip[static_cast<std::size_t>(strips)]);
             a.cut_strip_count = strips;
+            a.thread_results.reset(new BatchThreadResults[static_cast<std::size_t>(band_count)]);
+            a.thread_result_count = band_count;
         }
-        cut_worker_pool.band_list.reserve(static_cast<std::size_t>(std::max(band_count, 1)));
     } catch (const std::bad_alloc&) {
         free_thread_work_arrays();
         return 0;
@@ -196,6 +221,8 @@ void free_thread_work_arrays() {
     a.offset_exit_codes.clear();
     a.cut_strips.reset();
     a.cut_strip_count = 0;
+    a.thread_results.reset();
+    a.thread_result_count = 0;
     a.offset_thread_count = 0;
 }
 
@@ -216,6 +243,10 @@ int start_cut_workers(int band_count) {
         strips[k].pooled = 1;
         strips[k].claimed_job.store(0, std::memory_order_relaxed);
     }
+    for (int k = 0; k < a.thread_result_count; ++k) {
+        std::vector<std::uint64_t>& jobs = a.thread_results[static_cast<std::size_t>(k)].stamp_jobs;
+        std::fill(jobs.begin(), jobs.end(), 0);
+    }
     reset_words(p.words);
     const int pooled = band_count - 1;
     int started = 0;
@@ -231,6 +262,7 @@ int start_cut_workers(int band_count) {
     }
     p.band_count = band_count;
     p.pace = PoolPace{};
+    forget_batch_row_costs();
     p.pooled_count = pooled;
     p.running = 1;
     return 1;
@@ -246,10 +278,6 @@ void stop_cut_workers() {
 }
 
 int cut_strip_worker(CutStrip* strip) {
-    if (strip->pooled) {
-        cut_batch_band(*strip);
-        return 0;
-    }
     begin_band_result(strip->result, stamp_params.required);
     cut_stamp_rows(strip->result, strip->first_row, strip->last_row);
     return 0;
@@ -289,37 +317,43 @@ const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row
         record_pace(p.pace, 0, std::max(last_row - first_row + 1, 0) * std::max(columns, 0LL),
                     took.count());
     }
-    p.band_list.clear();
-    p.band_list.push_back(&s.result);
+    p.result_list = &s.result;
     p.last_band_count = 1;
     count = 1;
-    return p.band_list.data();
+    return &p.result_list;
 }
 
 void cut_batch_over_pool(int bands) {
-    CutStrip* strips = thread_work_arrays.cut_strips.get();
+    ThreadWorkArrays& a = thread_work_arrays;
     const auto stamps = static_cast<std::size_t>(stamp_batch.count);
-    for (int k = 0; k < bands; ++k) {
-        if (strips[k].results.size() < stamps) strips[k].results.resize(stamps);
+    for (int k = 0; k < a.thread_result_count; ++k) {
+        BatchThreadResults& t = a.thread_results[static_cast<std::size_t>(k)];
+        if (t.stamps.size() < stamps) {
+            t.stamps.resize(stamps);
+            t.stamp_jobs.resize(stamps, 0);
+        }
     }
     CutPoolWords& w = cut_worker_pool.words;
+    // The pace weighs what only a pooled batch costs: the split, the hand-over and the merge.
     const auto start = std::chrono::steady_clock::now();
+    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
+    stamp_batch.bands = bands;
     publish_stamp(w, bands);
     cut_claimed_bands(w, cut_worker_pool.band_count - 1);
     wait_for_bands(w, bands);
+    merge_thread_results();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     record_pace(cut_worker_pool.pace, 1, stamp_batch.nodes, took.count());
     cut_worker_pool.last_band_count = bands;
 }
 
-const BandResult* const* batch_band_results(int k, int& count) {
+const BandResult* const* batch_stamp_result(int k, int& count) {
     CutWorkerPool& p = cut_worker_pool;
-    const CutStrip* strips = thread_work_arrays.cut_strips.get();
-    p.band_list.clear();
-    for (int n = 0; n < stamp_batch.bands; ++n)
-        p.band_list.push_back(&strips[n].results[static_cast<std::size_t>(k)]);
-    count = stamp_batch.bands;
-    return p.band_list.data();
+    const auto at = static_cast<std::size_t>(k);
+    if (!p.merged_any[at]) begin_folded_bands(p.merged[at], stamp_batch.stamps[at].params.required);
+    p.result_list = &p.merged[at].result;
+    count = 1;
+    return &p.result_list;
 }
 
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count) {
@@ -333,12 +367,9 @@ const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count
     stamp_params.first_row = first_row;
     stamp_params.last_row = last_row;
     add_current_stamp_to_batch();
-    StampBatch& b = stamp_batch;
-    split_batch_rows(thread_work_arrays.cut_strips.get(), bands);
-    b.bands = bands;
     cut_batch_over_pool(bands);
-    if (stamp_params.sum_volume) gather_batch_row_sums(0);
-    return batch_band_results(0, count);
+    use_batch_row_sums(0);
+    return batch_stamp_result(0, count);
 }
 
 int set_thread_ideal_processor(int n) {

@@ -4,16 +4,18 @@
 // then the caller waits for the bands still being cut. Each thread first takes the bands of
 // its own share (the caller the last share), so that from one piece of work to the next a
 // band's rows stay in the cache of the thread that cut them, and then takes whatever band
-// nobody took. So a thread that is asleep, preempted or slowed by rows with more material
-// never holds the work up: the others cut the bands it has not reached.
+// nobody took. So a thread that is asleep or preempted before it takes its band never
+// holds the work up: the others cut the bands it has not reached.
 // Idle threads poll briefly after a piece of work (the next one follows within tens of
 // microseconds during a run) and then sleep on the job word (std::atomic wait/notify);
 // nothing yields in a loop. Only a normal run starts the pool; a stamp of a fast run, or
 // any stamp while the pool is not started, is cut on the calling thread as one band. Small
 // work is split into fewer bands (down to one, on the calling thread) so that the bands
 // are worth handing over, and work is split only while the pool's pace (pool_pace.h)
-// finds it faster than the calling thread alone. The bands' results merge in row order, so the
-// outcome depends neither on the band count nor on which thread cut which band.
+// finds it faster than the calling thread alone. Each thread folds the results of the bands
+// it cut, each order-dependent value with the band it came from, and the caller merges one
+// fold per thread: the same as merging the bands in row order, so the outcome depends
+// neither on the band count nor on which thread cut which band.
 #pragma once
 
 #include <atomic>
@@ -32,16 +34,18 @@ constexpr int MIN_BAND_NODES = 400;
 // Rows one band must get (unless min_band_nodes is 0): a thinner band costs more to claim
 // than it balances.
 constexpr int MIN_BAND_ROWS = 4;
-// Bands per thread of a large piece of work: each thread first cuts the bands of its own
-// share and then takes those that others have not reached, so a thread whose rows hold
-// more material (the uncut side of a raster's footprint) is helped by the others.
-constexpr int BANDS_PER_THREAD = 4;
+// Bands per thread of a large piece of work. The rows are split by their measured cost
+// (split_batch_rows), so the bands take about equal times, and each band costs every stamp
+// a fixed setup: one band a thread was faster than two or four on run_bench. A thread that
+// is late to take its band (asleep or descheduled) still does not hold the work up.
+constexpr int BANDS_PER_THREAD = 1;
 
 struct CutStrip {
     int index = 0;      // band number
     int first_row = 0;  // rows of the band; empty when last_row < first_row
     int last_row = -1;
-    int pooled = 0;  // 1 when the band belongs to a stamp split over the pool
+    int pooled = 0;     // 1 when the band belongs to a stamp split over the pool
+    float work = 0.0f;  // estimated work of the band's rows in the batch, in nodes
     // Job number of the stamp that last claimed the band (0: none yet). A thread claims it
     // for stamp J by turning a smaller number into J, so a thread still holding an older
     // stamp never takes a band of a newer one. Numbers only grow (48 bits never wrap).
@@ -49,12 +53,16 @@ struct CutStrip {
     // What the band found in the last stamp cut without the pool; on its own cache lines,
     // so that the thread writing it does not slow down the others claiming bands.
     alignas(64) BandResult result;
-    // Pooled bands: what the band found in each stamp of the last batch, and the old
-    // values of what it cut (stamp_batch.h).
-    std::vector<BandResult> results;
-    std::vector<double> row_volumes;  // the band's row sums of each stamp (stamp_batch.h)
-    std::vector<double> row_moments;
-    StampUndoLog undo;
+    StampUndoLog undo;  // pooled bands: the band's rows before the batch (stamp_batch.h)
+};
+
+// What one thread of the pool found in the last batch: per stamp the fold of the bands it
+// cut, so that the caller merges one result per thread, not per band. On cache lines of
+// its own, written only by its thread while the batch is cut.
+struct alignas(64) BatchThreadResults {
+    std::vector<FoldedBands> stamps;        // one per stamp of the batch
+    std::vector<std::uint64_t> stamp_jobs;  // the batch whose bands stamps[k] holds (0: none)
+    BandResult band;                        // a further band of a stamp, before it is folded
 };
 
 // Threads and work records shared by the cutting pool and the workpiece offset pool; the
@@ -64,6 +72,8 @@ struct ThreadWorkArrays {
     std::vector<int> offset_exit_codes;  // one per offset thread
     std::unique_ptr<CutStrip[]> cut_strips;
     int cut_strip_count = 0;
+    std::unique_ptr<BatchThreadResults[]> thread_results;  // one per cutting thread
+    int thread_result_count = 0;
     int offset_thread_count = 0;
 };
 
@@ -93,7 +103,9 @@ struct CutWorkerPool {
     int follow_pace = 1;                  // 0: split whatever the pace finds (tests of the split)
     int last_band_count = 0;  // bands that cut the last stamp or batch (1: the calling thread)
     CutStrip single_strip;    // the one band of a stamp without the pool
-    std::vector<const BandResult*> band_list;  // results of the last stamp, in row order
+    std::vector<FoldedBands> merged;          // per stamp of the last batch, every thread's folded
+    std::vector<char> merged_any;             // 1 where a thread cut a band of the stamp
+    const BandResult* result_list = nullptr;  // what cut_stamp_bands returns a pointer to
     CutPoolWords words;
 };
 
@@ -131,20 +143,21 @@ int stamp_band_count(long long nodes, int band_count, int min_band_nodes);
 int pool_band_count(long long nodes, int rows);
 
 // Cuts rows first_row..last_row (columns stamp_params.first_column..last_column) of the
-// current stamp over the pool, or as one band on the calling thread. Returns the band
-// results in row order; count receives their number.
+// current stamp over the pool, or as one band on the calling thread. Returns the bands'
+// results merged into one; count receives 1.
 const BandResult* const* cut_stamp_bands(int first_row, int last_row, int& count);
 
 // The same as one band on the calling thread.
 const BandResult* const* cut_stamp_on_calling_thread(int first_row, int last_row, int& count);
 
-// Hands stamp_batch to bands 0..bands-1 (rows set by split_batch_rows), cuts bands on the
-// calling thread too and waits until every band is done.
+// Splits the rows of stamp_batch into bands 0..bands-1 (split_batch_rows), hands them to
+// the pooled threads, cuts bands on the calling thread too, waits until every band is done
+// and merges the threads' results.
 void cut_batch_over_pool(int bands);
 
-// The results of stamp k of the last batch cut over the pool, in row order; count
-// receives their number.
-const BandResult* const* batch_band_results(int k, int& count);
+// The results of stamp k of the last batch cut over the pool, the threads' folds merged
+// into one; count receives 1.
+const BandResult* const* batch_stamp_result(int k, int& count);
 
 // Records the processor that the command line asked the user-interface thread to prefer.
 // Linux offers no soft preference and a hard affinity would be a different promise, so the

@@ -26,6 +26,11 @@ double pace_ns_per_node(const PaceSums& sums) {
 
 int pace_prefers_pool(PoolPace& pace) {
     close_piece(pace);
+    if (pace.warming) {  // the second piece of a change of way, timed
+        pace.warming = 0;
+        pace.timing_single = 1 - pace.last_way;
+        return pace.last_way;
+    }
     int pool;
     if (!(pace.pooled.nodes > 0.0)) {
         pool = 1;
@@ -43,7 +48,9 @@ int pace_prefers_pool(PoolPace& pace) {
             pool = 1 - pool;
         }
     }
-    pace.timing_single = 1 - pool;
+    pace.warming = pool != pace.last_way ? 1 : 0;
+    pace.last_way = pool;
+    pace.timing_single = pace.warming ? 0 : 1 - pool;
     return pool;
 }
 
@@ -55,7 +62,7 @@ void pace_not_chosen(PoolPace& pace) {
 void record_pace(PoolPace& pace, int pooled, long long nodes, double seconds) {
     if (nodes <= 0 || !(seconds >= 0.0)) return;
     if (pooled) {
-        add_piece(pace.pooled, seconds, static_cast<double>(nodes));
+        if (!pace.warming) add_piece(pace.pooled, seconds, static_cast<double>(nodes));
     } else if (pace.timing_single) {
         pace.piece_seconds += seconds;
         pace.piece_nodes += nodes;

@@ -6,7 +6,10 @@
 // then a piece goes the other way, so that both means follow the machine's load. A probe
 // costs what the slower way costs more, so probes come PACE_PROBE_PERIOD pieces apart
 // times the ratio of the two means (at most PACE_MAX_PROBE_PERIOD): a way much slower is
-// seldom tried again. Which way a piece goes never changes what it cuts.
+// seldom tried again. The first piece after a change of way is not timed and the next one
+// goes the same way: it pays once for the change (threads waking from sleep, rows in
+// another thread's cache), which a probe would otherwise count against the way it tries.
+// Which way a piece goes never changes what it cuts.
 #pragma once
 
 constexpr int PACE_PROBE_PERIOD = 64;  // pieces between two probes while both ways are alike
@@ -27,21 +30,25 @@ struct PoolPace {
     PaceSums pooled;
     PaceSums single;
     int pieces = 0;              // pieces of work decided since the last probe
-    int timing_single = 0;       // the last decision sent the work to the calling thread
+    int timing_single = 0;       // the last decision sent the work to the calling thread, timed
+    int last_way = -1;           // way of the last chosen piece: 1 pool, 0 alone, -1 none yet
+    int warming = 0;             // the current piece is the first after a change of way
     double piece_seconds = 0.0;  // that piece's time and nodes so far (it may be cut in parts)
     long long piece_nodes = 0;
 };
 
 // 1 when the next piece of work should be split over the pool, 0 when the calling thread
-// should cut it alone (and is then timed).
+// should cut it alone (and is then timed, unless the piece is the first after a change of
+// way).
 int pace_prefers_pool(PoolPace& pace);
 
 // The next piece of work goes its way without a choice of the pace (too small to split, or
 // no pool): its time is not recorded.
 void pace_not_chosen(PoolPace& pace);
 
-// Adds the time of `nodes` footprint nodes cut over the pool (pooled 1) or by the calling
-// thread alone (pooled 0, recorded only when the pace chose it). A piece sent to the
+// Adds the time of `nodes` footprint nodes cut over the pool (pooled 1, not recorded for
+// the first piece after a change of way) or by the calling thread alone (pooled 0, recorded
+// only when the pace chose it and times it). A piece sent to the
 // calling thread may be cut in parts (a batch, stamp by stamp): its parts are summed and
 // enter as one piece at the next decision.
 void record_pace(PoolPace& pace, int pooled, long long nodes, double seconds);

@@ -86,6 +86,83 @@ void merge_engagement(const BandResult& band) {
 
 }  // namespace
 
+namespace {
+
+void fold_required(BandResult& into, const BandResult& band) {
+    RequiredValues& r = into.required;
+    const RequiredValues& b = band.required;
+    r.projection_length = std::max(r.projection_length, b.projection_length);
+    r.effective_length = std::max(r.effective_length, b.effective_length);
+    r.tip_width = std::max(r.tip_width, b.tip_width);
+    r.centre_height = std::max(r.centre_height, b.centre_height);
+    r.neck_length = std::max(r.neck_length, b.neck_length);
+    r.total_length = std::max(r.total_length, b.total_length);
+    r.total_length_slope = std::max(r.total_length_slope, b.total_length_slope);
+    into.total_length_invalid |= band.total_length_invalid;
+}
+
+// Folds bands whose order-dependent values came from the bands cut_state_band, min_band
+// and max_band.
+void fold_bands(FoldedBands& folded, const BandResult& band, int cut_state_band, int min_band,
+                int max_band) {
+    BandResult& r = folded.result;
+    r.holder_contact |= band.holder_contact;
+    r.shank_contact |= band.shank_contact;
+    r.length_contact |= band.length_contact;
+    r.tip_contact |= band.tip_contact;
+    r.beyond_holder_contact |= band.beyond_holder_contact;
+    r.material_removed |= band.material_removed;
+    r.measured_point_cut |= band.measured_point_cut;
+    r.colouring_some |= band.colouring_some;
+    if (band.cut_state != CUT_STATE_CLEAR && cut_state_band > folded.cut_state_band) {
+        r.cut_state = band.cut_state;
+        folded.cut_state_band = cut_state_band;
+    }
+    r.cut_kind = combine_cut_kinds(r.cut_kind, band.cut_kind);
+    if (band.engaged) {
+        r.engaged = 1;
+        if (band.min_distance < r.min_distance ||
+            (band.min_distance == r.min_distance && min_band < folded.min_band)) {
+            r.min_distance = band.min_distance;
+            r.min_z_difference = band.min_z_difference;
+            folded.min_band = min_band;
+        }
+        if (band.max_distance > r.max_distance ||
+            (band.max_distance == r.max_distance && max_band < folded.max_band)) {
+            r.max_distance = band.max_distance;
+            r.max_z_difference = band.max_z_difference;
+            folded.max_band = max_band;
+        }
+    }
+    merge_dirty_rect(r.rect, band.rect);
+    fold_required(r, band);
+    r.marks.insert(r.marks.end(), band.marks.begin(), band.marks.end());
+}
+
+}  // namespace
+
+void begin_folded_bands(FoldedBands& folded, const RequiredValues& snapshot) {
+    begin_band_result(folded.result, snapshot);
+    folded.cut_state_band = -1;
+    folded.min_band = 0x7fffffff;
+    folded.max_band = 0x7fffffff;
+}
+
+void take_band_order(FoldedBands& folded, int order) {
+    const BandResult& r = folded.result;
+    folded.cut_state_band = r.cut_state != CUT_STATE_CLEAR ? order : -1;
+    folded.min_band = r.engaged ? order : 0x7fffffff;
+    folded.max_band = r.engaged ? order : 0x7fffffff;
+}
+
+void fold_band_result(FoldedBands& folded, const BandResult& band, int order) {
+    fold_bands(folded, band, order, order, order);
+}
+
+void fold_folded_bands(FoldedBands& folded, const FoldedBands& other) {
+    fold_bands(folded, other.result, other.cut_state_band, other.min_band, other.max_band);
+}
+
 void merge_band_result(const BandResult& band, const RequiredValues& snapshot) {
     StampResult& s = stamp_result;
     s.holder_contact |= band.holder_contact;

@@ -107,6 +107,32 @@ int combine_cut_kinds(int first, int second);
 // above the tool tip: the nearest and the farthest with their heights.
 void band_record_engagement(BandResult& band, double rho_sq, double z_difference);
 
+// Bands of one stamp folded together in any order, with the band (row order) from which
+// each order-dependent value came, so that the fold equals merging the bands in row order:
+// the cut state of the last band that set one, and the nearest and farthest contacts of
+// the first band that found them at that distance. Cut kinds, flags, extremes and required
+// values combine alike in any order (a stamp's nodes are all vertical or none is).
+struct FoldedBands {
+    BandResult result;
+    int cut_state_band = -1;    // band whose cut state result holds
+    int min_band = 0x7fffffff;  // band of result's nearest contact
+    int max_band = 0x7fffffff;  // band of result's farthest contact
+};
+
+// Empties folded; its required values start from snapshot. The mark list keeps its
+// capacity.
+void begin_folded_bands(FoldedBands& folded, const RequiredValues& snapshot);
+
+// folded.result holds the band at place `order` in row order alone (cut into it after
+// begin_folded_bands): sets the bands its values came from.
+void take_band_order(FoldedBands& folded, int order);
+
+// Folds the band at place `order` in row order into folded.
+void fold_band_result(FoldedBands& folded, const BandResult& band, int order);
+
+// Folds the bands of `other` (disjoint from folded's) into folded.
+void fold_folded_bands(FoldedBands& folded, const FoldedBands& other);
+
 // Merges one band into stamp_result, engagement_stats, dirty_rect, required_values and
 // the grid's attribute_colouring; bands must be merged in row order. snapshot is the
 // required values at the start of the stamp. Volume sums and paint marks are not merged

@@ -1,4 +1,4 @@
-// Saving and putting back the row spans of a batch's stamps (see stamp_undo_log.h).
+// Saving and putting back the rows of a band of a batch of stamps (see stamp_undo_log.h).
 #include "workpiece/stamp_undo_log.h"
 
 #include <cstring>
@@ -6,42 +6,50 @@
 #include "workpiece/tool_stamp.h"
 
 void clear_undo_log(StampUndoLog& log) {
-    log.spans.clear();
-    log.heights.clear();
-    log.attributes.clear();
-    log.line_tags.clear();
+    log.first_row = 0;
+    log.last_row = -1;
+    log.first_column = 0;
+    log.last_column = -1;
 }
 
-void save_undo_rows(StampUndoLog& log, const CutGrid& grid, int stamp, int first_row, int last_row,
+void save_undo_rows(StampUndoLog& log, const CutGrid& grid, int first_row, int last_row,
                     int first_column, int last_column) {
-    const int count = last_column - first_column + 1;
-    if (count <= 0) return;
+    clear_undo_log(log);
+    const int columns = last_column - first_column + 1;
+    const int rows = last_row - first_row + 1;
+    if (columns <= 0 || rows <= 0) return;
+    const auto nodes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    if (log.heights.size() < nodes) {
+        log.heights.resize(nodes);
+        log.attributes.resize(nodes);
+    }
+    if (grid.line_tags != nullptr && log.line_tags.size() < nodes) log.line_tags.resize(nodes);
+    const auto count = static_cast<std::size_t>(columns);
     for (int j = first_row; j <= last_row; ++j) {
         const long index = static_cast<long>(j) * grid.nx + first_column;
-        log.spans.push_back(UndoSpan{stamp, index, count, log.heights.size()});
-        log.heights.insert(log.heights.end(), grid.heights + index, grid.heights + index + count);
-        log.attributes.insert(log.attributes.end(), grid.attributes + index,
-                              grid.attributes + index + count);
+        const std::size_t at = static_cast<std::size_t>(j - first_row) * count;
+        std::memcpy(&log.heights[at], grid.heights + index, count * sizeof(float));
+        std::memcpy(&log.attributes[at], grid.attributes + index, count);
         if (grid.line_tags != nullptr) {
-            log.line_tags.insert(log.line_tags.end(), grid.line_tags + index,
-                                 grid.line_tags + index + count);
+            std::memcpy(&log.line_tags[at], grid.line_tags + index, count * sizeof(std::int32_t));
         }
     }
+    log.first_row = first_row;
+    log.last_row = last_row;
+    log.first_column = first_column;
+    log.last_column = last_column;
 }
 
-void undo_stamps_after(StampUndoLog& log, const CutGrid& grid, int stamp) {
-    while (!log.spans.empty() && log.spans.back().stamp > stamp) {
-        const UndoSpan s = log.spans.back();
-        const auto nodes = static_cast<std::size_t>(s.count);
-        std::memcpy(grid.heights + s.index, &log.heights[s.offset], nodes * sizeof(float));
-        std::memcpy(grid.attributes + s.index, &log.attributes[s.offset], nodes);
+void restore_undo_rows(StampUndoLog& log, const CutGrid& grid) {
+    const auto count = static_cast<std::size_t>(log.last_column - log.first_column + 1);
+    for (int j = log.first_row; j <= log.last_row; ++j) {
+        const long index = static_cast<long>(j) * grid.nx + log.first_column;
+        const std::size_t at = static_cast<std::size_t>(j - log.first_row) * count;
+        std::memcpy(grid.heights + index, &log.heights[at], count * sizeof(float));
+        std::memcpy(grid.attributes + index, &log.attributes[at], count);
         if (grid.line_tags != nullptr) {
-            std::memcpy(grid.line_tags + s.index, &log.line_tags[s.offset],
-                        nodes * sizeof(std::int32_t));
+            std::memcpy(grid.line_tags + index, &log.line_tags[at], count * sizeof(std::int32_t));
         }
-        log.spans.pop_back();
-        log.heights.resize(s.offset);
-        log.attributes.resize(s.offset);
-        if (grid.line_tags != nullptr) log.line_tags.resize(s.offset);
     }
+    clear_undo_log(log);
 }

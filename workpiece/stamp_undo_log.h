@@ -1,9 +1,8 @@
-// The old values of the row spans one band is about to cut in a batch of stamps: per span
-// the stamp, the first node and the node count, with the heights, attribute bytes and line
-// tags the span held before that stamp. A stamp writes nothing of its rows outside its
-// footprint's column range, so putting the spans back newest first returns the band's
-// rows to what they were before the first stamp undone. Bands own disjoint rows, so each
-// band's log is undone on its own.
+// The old values of the rows one band cuts in a batch of stamps: the rectangle of the
+// band's rows and the columns its stamps reach, saved once before the batch's first stamp.
+// A stamp writes nothing of its rows outside its footprint's column range, so putting the
+// rectangle back returns the band's rows to what they were before the batch. Bands own
+// disjoint rows, so each band's log is saved and put back on its own.
 #pragma once
 
 #include <cstdint>
@@ -13,27 +12,24 @@
 
 struct CutGrid;
 
-struct UndoSpan {
-    int stamp = 0;           // stamp of the batch that cut the span
-    long index = 0;          // first node (j * nx + i)
-    int count = 0;           // nodes
-    std::size_t offset = 0;  // where the span's values start in the value arrays
-};
-
 struct StampUndoLog {
-    std::vector<UndoSpan> spans;  // in the order they were saved (stamp order)
-    std::vector<float> heights;   // mm
+    int first_row = 0;  // the saved rectangle; nothing saved while last_row < first_row
+    int last_row = -1;
+    int first_column = 0;
+    int last_column = -1;
+    // Row by row from the rectangle's first node; longer when an earlier batch saved more.
+    std::vector<float> heights;  // mm
     std::vector<CellAttribute> attributes;
-    std::vector<std::int32_t> line_tags;  // empty without a line layer
+    std::vector<std::int32_t> line_tags;  // only with a line layer
 };
 
-// Empties the log, keeping its capacity.
+// Empties the log, keeping its storage.
 void clear_undo_log(StampUndoLog& log);
 
-// Saves columns first_column..last_column of rows first_row..last_row of grid before
-// stamp `stamp` cuts them.
-void save_undo_rows(StampUndoLog& log, const CutGrid& grid, int stamp, int first_row, int last_row,
+// Saves columns first_column..last_column of rows first_row..last_row of grid, in place of
+// what the log held. An empty range saves nothing.
+void save_undo_rows(StampUndoLog& log, const CutGrid& grid, int first_row, int last_row,
                     int first_column, int last_column);
 
-// Puts back, newest first, every span saved for a stamp after `stamp` and drops it.
-void undo_stamps_after(StampUndoLog& log, const CutGrid& grid, int stamp);
+// Puts the saved rectangle back into grid and empties the log.
+void restore_undo_rows(StampUndoLog& log, const CutGrid& grid);

@@ -348,7 +348,7 @@ TEST_F(CutWorkerPoolTest, FourBandsOverThreeRows) {
     for (int k = 0; k < 4; ++k) empty += s[k].last_row < s[k].first_row;
     EXPECT_EQ(empty, 1);
     EXPECT_EQ(count_heights(5.0f), 5);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 4u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 4);
 }
 
 TEST_F(CutWorkerPoolTest, BandsShareTheDiscByItsChords) {
@@ -375,21 +375,50 @@ TEST_F(CutWorkerPoolTest, BandsShareTheDiscByItsChords) {
     }
 }
 
+TEST_F(CutWorkerPoolTest, BandsFollowTheMeasuredCostOfTheirRows) {
+    make_block(40.0, 40.0, 10.0, 0.25);
+    flat_tool(20.0);
+    ASSERT_EQ(start_cut_workers(4), 1);
+    cut_worker_pool.min_band_nodes = 0;
+    plunge(20.0, 20.0, 9.0);  // rows 40..120; each band measured the cost of its rows
+    StampBatch& b = stamp_batch;
+    ASSERT_GE(b.row_cost.size(), 121u);
+    for (int j = 40; j <= 120; ++j) EXPECT_GT(b.row_cost[static_cast<std::size_t>(j)], 0.0f) << j;
+    // Rows above the axis took three times as long a node as those below (uncut material
+    // against rows cut before): the split of the same stamp gives them fewer rows.
+    for (int j = 40; j <= 120; ++j)
+        b.row_cost[static_cast<std::size_t>(j)] = j > 80 ? 3e-9f : 1e-9f;
+    CutStrip* s = thread_work_arrays.cut_strips.get();
+    split_batch_rows(s, 4);
+    expect_rows_covered(s, 4, 40, 120);
+    const auto rows = [&](int k) { return s[k].last_row - s[k].first_row + 1; };
+    EXPECT_GT(rows(0) + rows(1), 45);  // the cheap half holds two thirds of the time
+    EXPECT_LT(rows(2) + rows(3), 36);
+    // A band's time over its estimated work becomes the cost of its rows.
+    EXPECT_GT(s[3].work, 0.0f);
+    const float before = b.row_cost[120];
+    plunge(20.0, 20.0, 8.0);
+    EXPECT_NE(b.row_cost[120], before);
+    // A new start of the pool forgets the costs of the grid it cut.
+    ASSERT_EQ(start_cut_workers(4), 1);
+    EXPECT_TRUE(b.row_cost.empty());
+}
+
 TEST_F(CutWorkerPoolTest, LifeCycleAndStampsWithoutThePool) {
     make_block(20.0, 20.0, 10.0, 1.0);
     flat_tool(4.0);
     plunge(10.0, 10.0, 9.0);  // no pool started: one band
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     ASSERT_EQ(start_cut_workers(3), 1);
     cut_worker_pool.min_band_nodes = 0;
     EXPECT_EQ(cut_worker_pool.running, 1);
     EXPECT_EQ(cut_worker_pool.pooled_count, 2);
     check_modes.fast_run = 1;  // a fast run never uses the pool
     plunge(10.0, 10.0, 8.0);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 1);
     check_modes.fast_run = 0;
     plunge(10.0, 10.0, 7.0);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 3u);
+    EXPECT_EQ(cut_worker_pool.last_band_count, 3);
     stop_cut_workers();
     EXPECT_EQ(cut_worker_pool.running, 0);
     ASSERT_EQ(start_cut_workers(2), 1);  // a second start after a stop
@@ -421,26 +450,22 @@ TEST_F(CutWorkerPoolTest, BandsPerStampFollowTheFootprint) {
 
 TEST_F(CutWorkerPoolTest, SmallFootprintsUseFewerBands) {
     make_block(40.0, 40.0, 10.0, 0.25);
-    flat_tool(10.0);  // 41 x 41 footprint nodes
+    flat_tool(6.0);  // 25 x 25 footprint nodes
     ASSERT_EQ(start_cut_workers(8), 1);
-    cut_worker_pool.min_band_nodes = 300;
+    cut_worker_pool.min_band_nodes = 50;
     plunge(20.0, 20.0, 9.0);
-    // 1681 nodes make work for 5 of the 8 threads, BANDS_PER_THREAD bands each, but the
-    // 41 rows hold only 10 bands of MIN_BAND_ROWS rows.
-    ASSERT_EQ(cut_worker_pool.last_band_count, 10);
-    ASSERT_EQ(cut_worker_pool.band_list.size(), 10u);
-    // Bands 0..9 in the first ten strips; together they cover rows 60..100 once, in order.
+    // 625 nodes make work for each of the 8 threads, BANDS_PER_THREAD bands each, but the
+    // 25 rows hold only 6 bands of MIN_BAND_ROWS rows.
+    ASSERT_EQ(cut_worker_pool.last_band_count, 6);
+    // Bands 0..5 in the first six strips; together they cover rows 68..92 once, in order.
     const CutStrip* s = thread_work_arrays.cut_strips.get();
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(cut_worker_pool.band_list[static_cast<std::size_t>(k)], &s[k].results[0]) << k;
-    expect_rows_covered(s, 10, 60, 100);
+    expect_rows_covered(s, 6, 68, 92);
     const int cut_over_ten = count_heights(9.0f);
-    EXPECT_GT(cut_over_ten, 1200);  // the disc of radius 5 mm
+    EXPECT_GT(cut_over_ten, 400);  // the disc of radius 3 mm
     // A threshold above the footprint cuts it on the calling thread: the same nodes.
     cut_worker_pool.min_band_nodes = 2000;
     plunge(20.0, 20.0, 8.0);
     EXPECT_EQ(cut_worker_pool.last_band_count, 1);
-    EXPECT_EQ(cut_worker_pool.band_list.size(), 1u);
     EXPECT_EQ(count_heights(8.0f), cut_over_ten);
 }
 

@@ -18,13 +18,18 @@ PaceSums sums_at(double ns_per_node) {
     return PaceSums{ns_per_node * 1e-6, 1000.0};
 }
 
-TEST(PoolPaceTest, BothWaysAreMeasuredFirst) {
+TEST(PoolPaceTest, BothWaysAreMeasuredFirstEachFromItsSecondPiece) {
     PoolPace pace;
-    EXPECT_EQ(pace_prefers_pool(pace), 1);  // nothing known: the pool
+    EXPECT_EQ(pace_prefers_pool(pace), 1);  // nothing known: the pool, its threads waking
     EXPECT_EQ(pace.timing_single, 0);
+    record_pace(pace, 1, 1000, 90e-6);
+    EXPECT_DOUBLE_EQ(pace.pooled.nodes, 0.0);  // the first piece of a way is not timed
+    EXPECT_EQ(pace_prefers_pool(pace), 1);     // the second is
     record_pace(pace, 1, 1000, 20e-6);
     EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.pooled), 20.0);
-    EXPECT_EQ(pace_prefers_pool(pace), 0);  // the calling thread alone, timed
+    EXPECT_EQ(pace_prefers_pool(pace), 0);  // the calling thread alone, its rows elsewhere
+    EXPECT_EQ(pace.timing_single, 0);
+    EXPECT_EQ(pace_prefers_pool(pace), 0);  // then timed
     EXPECT_EQ(pace.timing_single, 1);
     record_pace(pace, 0, 1000, 4e-6);          // a batch cut stamp by stamp: 1000 nodes in 4 us,
     record_pace(pace, 0, 1000, 36e-6);         // then 1000 in 36 us (rows not in this cache)
@@ -34,25 +39,29 @@ TEST(PoolPaceTest, BothWaysAreMeasuredFirst) {
 }
 
 TEST(PoolPaceTest, TheFasterWayIsTakenAndTheOtherProbedAsSeldomAsItIsSlower) {
+    // A probe after `period` choices of the faster way takes two pieces the other way (the
+    // first untimed) and one untimed piece of the faster way back, which is then chosen
+    // again: `period` + 2 decisions give the faster way `period` pieces.
     struct Case {
         double pooled_ns, single_ns;
         int period;           // pieces from one probe to the next
-        int expected_pooled;  // of `period` decisions
+        int expected_pooled;  // of period + 2 decisions
     };
     const Case cases[] = {
-        {7.0, 7.0, PACE_PROBE_PERIOD, PACE_PROBE_PERIOD - 1},           // a tie splits
-        {5.0, 10.0, 2 * PACE_PROBE_PERIOD, 2 * PACE_PROBE_PERIOD - 1},  // the pool pays twice
-        {10.0, 5.0, 2 * PACE_PROBE_PERIOD, 1},  // it costs twice: one probe over the pool
-        {50.0, 2.5, 20 * PACE_PROBE_PERIOD, 1},
-        {1000.0, 1.0, PACE_MAX_PROBE_PERIOD, 1},  // never more seldom than this
+        {7.0, 7.0, PACE_PROBE_PERIOD, PACE_PROBE_PERIOD},           // a tie goes to the pool
+        {5.0, 10.0, 2 * PACE_PROBE_PERIOD, 2 * PACE_PROBE_PERIOD},  // the pool pays twice
+        {10.0, 5.0, 2 * PACE_PROBE_PERIOD, 2},  // it costs twice: one probe over the pool
+        {50.0, 2.5, 20 * PACE_PROBE_PERIOD, 2},
+        {1000.0, 1.0, PACE_MAX_PROBE_PERIOD, 2},  // never more seldom than this
     };
     for (const Case& c : cases) {
         PoolPace pace;
         pace.pooled = sums_at(c.pooled_ns);
         pace.single = sums_at(c.single_ns);
-        EXPECT_EQ(pooled_decisions(pace, c.period), c.expected_pooled)
+        pace.last_way = c.pooled_ns <= c.single_ns ? 1 : 0;  // the pace has been running
+        EXPECT_EQ(pooled_decisions(pace, c.period + 2), c.expected_pooled)
             << c.pooled_ns << " / " << c.single_ns;
-        EXPECT_EQ(pooled_decisions(pace, c.period), c.expected_pooled);
+        EXPECT_EQ(pooled_decisions(pace, c.period + 2), c.expected_pooled);
     }
 }
 
