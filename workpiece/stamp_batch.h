@@ -34,8 +34,8 @@ constexpr long long MAX_BATCH_NODES = 1 << 18;
 
 struct BatchStamp {
     StampParams params;
-    int cuts = 0;                     // 1 when the stamp has rows to cut (begin_stamp said so)
-    long long nodes = 0;              // footprint nodes (rows x columns)
+    int cuts = 0;         // 1 when the stamp has rows to cut (begin_stamp said so)
+    long long nodes = 0;  // footprint nodes (rows x columns)
     // mm³ (mm⁴) per footprint row, row - params.first_row, written by the band of the row
     std::vector<double> row_volumes;
     std::vector<double> row_moments;
@@ -65,7 +65,7 @@ struct StampBatch {
     // last took (0: not measured); only the split of rows into bands follows it.
     std::vector<float> row_cost;
     long long stamps_cut_ahead = 0;  // stamps of batches of two or more cut over the pool
-    BandResult recut_result;         // what cutting stamps again after an undo found (unused)
+    BandResult recut_result;  // scratch of cutting stamps again after an undo (they were finished)
     std::vector<double> recut_row_sums;
 };
 
