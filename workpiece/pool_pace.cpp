@@ -6,6 +6,8 @@
 namespace {
 
 void add_piece(PaceSums& sums, double seconds, double nodes) {
+    if (sums.nodes > 0.0)
+        seconds = std::min(seconds, PACE_STALL_FACTOR * nodes * sums.seconds / sums.nodes);
     sums.seconds = sums.seconds * (1.0 - PACE_DECAY) + seconds;
     sums.nodes = sums.nodes * (1.0 - PACE_DECAY) + nodes;
 }

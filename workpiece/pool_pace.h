@@ -15,6 +15,10 @@
 constexpr int PACE_PROBE_PERIOD = 64;  // pieces between two probes while both ways are alike
 constexpr int PACE_MAX_PROBE_PERIOD = 8192;
 constexpr double PACE_DECAY = 0.125;  // share of the past a new piece of work replaces
+// A piece enters a mean at most this many times the mean a node: one piece stalled for
+// milliseconds (a thread descheduled) then moves the mean little, while a lasting change of
+// load still moves it past the other way's within a few pieces.
+constexpr double PACE_STALL_FACTOR = 4.0;
 
 // Time and nodes of one way, each piece's weight decaying by PACE_DECAY as new pieces come,
 // so that the mean per node weights a piece by its nodes and follows the machine's load.

@@ -75,9 +75,24 @@ TEST(PoolPaceTest, PiecesWeighByTheirNodesAndOnlyChosenTimesCount) {
     EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.single), 10.0);
     record_pace(pace, 1, 0, 1e-3);  // no nodes
     EXPECT_DOUBLE_EQ(pace_ns_per_node(pace.pooled), 10.0);
-    // A small piece that stalled weighs by its 10 nodes: (8.75 us + 100 us) / (875 + 10).
-    record_pace(pace, 1, 10, 100e-6);
-    EXPECT_NEAR(pace_ns_per_node(pace.pooled), 108.75e3 / 885.0, 1e-9);
+    // A small piece weighs by its 10 nodes: (8.75 us + 0.3 us) / (875 + 10).
+    record_pace(pace, 1, 10, 0.3e-6);
+    EXPECT_NEAR(pace_ns_per_node(pace.pooled), 9.05e3 / 885.0, 1e-9);
+}
+
+// The pool has run steadily at 4 ns a node (eight pieces of 1000 nodes in its mean)
+// against 10 alone; then one of its pieces stalls for 10 ms. The piece enters at 4 x 4 ns a
+// node: (28 us + 16 us) / (7000 + 1000) = 5.5 ns, and the pool is kept (unclipped, the mean
+// would jump to 1.25 us a node and the pool be left for thousands of pieces).
+TEST(PoolPaceTest, OneStalledPieceDoesNotTurnThePoolOff) {
+    PoolPace pace;
+    pace.pooled = PaceSums{32e-6, 8000.0};
+    pace.single = sums_at(10.0);
+    ASSERT_EQ(pace_prefers_pool(pace), 1);  // the first piece of the pool is not timed
+    ASSERT_EQ(pace_prefers_pool(pace), 1);
+    record_pace(pace, 1, 1000, 10e-3);
+    EXPECT_NEAR(pace_ns_per_node(pace.pooled), 5.5, 1e-9);
+    EXPECT_EQ(pace_prefers_pool(pace), 1);
 }
 
 TEST(PoolPaceTest, AMachineThatGetsBusyTurnsThePoolOff) {
