@@ -73,7 +73,15 @@ void expect_same(const Merged& a, const Merged& b) {
     EXPECT_EQ(a.result.cut_kind, b.result.cut_kind);
     EXPECT_EQ(a.result.shank_contact, b.result.shank_contact);
     EXPECT_EQ(a.result.material_removed, b.result.material_removed);
-    EXPECT_EQ(std::memcmp(&a.engagement, &b.engagement, sizeof(EngagementStats)), 0);
+    // Field by field: the record has padding after its tool number.
+    const EngagementStats& e = a.engagement;
+    const EngagementStats& f = b.engagement;
+    EXPECT_EQ(e.tool_number, f.tool_number);
+    EXPECT_EQ(e.min_distance, f.min_distance);
+    EXPECT_EQ(e.min_z_difference, f.min_z_difference);
+    EXPECT_EQ(e.max_distance, f.max_distance);
+    EXPECT_EQ(e.max_z_difference, f.max_z_difference);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(e.tool_position[axis], f.tool_position[axis]);
     EXPECT_EQ(std::memcmp(&a.required, &b.required, sizeof(RequiredValues)), 0);
     EXPECT_EQ(std::memcmp(&a.rect, &b.rect, sizeof(DirtyRect)), 0);
 }
