@@ -50,15 +50,20 @@ void band_record_engagement(BandResult& band, double rho_sq, double z_difference
 
 namespace {
 
-void merge_required(const BandResult& band, const RequiredValues& snapshot) {
-    RequiredValues& r = required_values;
-    const RequiredValues& b = band.required;
+// Raises each required value of r that only grows (all but the total length) to b's.
+void raise_growing_required(RequiredValues& r, const RequiredValues& b) {
     r.projection_length = std::max(r.projection_length, b.projection_length);
     r.effective_length = std::max(r.effective_length, b.effective_length);
     r.tip_width = std::max(r.tip_width, b.tip_width);
     r.centre_height = std::max(r.centre_height, b.centre_height);
     r.neck_length = std::max(r.neck_length, b.neck_length);
     r.total_length_slope = std::max(r.total_length_slope, b.total_length_slope);
+}
+
+void merge_required(const BandResult& band, const RequiredValues& snapshot) {
+    RequiredValues& r = required_values;
+    const RequiredValues& b = band.required;
+    raise_growing_required(r, b);
     if (snapshot.total_length < 0.0 || r.total_length < 0.0) return;
     if (band.total_length_invalid) {
         r.total_length = -1.0;
@@ -83,21 +88,9 @@ void merge_engagement(const BandResult& band) {
     e.tool_position[1] = stamp_context.program_position[1] + height_grid.y0;
     e.tool_position[2] = stamp_context.program_position[2];
 }
-
-}  // namespace
-
-namespace {
-
 void fold_required(BandResult& into, const BandResult& band) {
-    RequiredValues& r = into.required;
-    const RequiredValues& b = band.required;
-    r.projection_length = std::max(r.projection_length, b.projection_length);
-    r.effective_length = std::max(r.effective_length, b.effective_length);
-    r.tip_width = std::max(r.tip_width, b.tip_width);
-    r.centre_height = std::max(r.centre_height, b.centre_height);
-    r.neck_length = std::max(r.neck_length, b.neck_length);
-    r.total_length = std::max(r.total_length, b.total_length);
-    r.total_length_slope = std::max(r.total_length_slope, b.total_length_slope);
+    raise_growing_required(into.required, band.required);
+    into.required.total_length = std::max(into.required.total_length, band.required.total_length);
     into.total_length_invalid |= band.total_length_invalid;
 }
 
