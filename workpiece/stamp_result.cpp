@@ -50,6 +50,18 @@ void band_record_engagement(BandResult& band, double rho_sq, double z_difference
 
 namespace {
 
+// Adds the contact and cut flags of band to r, a band's or the stamp's result.
+template <class Result>
+void add_band_flags(Result& r, const BandResult& band) {
+    r.holder_contact |= band.holder_contact;
+    r.shank_contact |= band.shank_contact;
+    r.length_contact |= band.length_contact;
+    r.tip_contact |= band.tip_contact;
+    r.beyond_holder_contact |= band.beyond_holder_contact;
+    r.material_removed |= band.material_removed;
+    r.measured_point_cut |= band.measured_point_cut;
+}
+
 // Raises each required value of r that only grows (all but the total length) to b's.
 void raise_growing_required(RequiredValues& r, const RequiredValues& b) {
     r.projection_length = std::max(r.projection_length, b.projection_length);
@@ -99,13 +111,7 @@ void fold_required(BandResult& into, const BandResult& band) {
 void fold_bands(FoldedBands& folded, const BandResult& band, int cut_state_band, int min_band,
                 int max_band) {
     BandResult& r = folded.result;
-    r.holder_contact |= band.holder_contact;
-    r.shank_contact |= band.shank_contact;
-    r.length_contact |= band.length_contact;
-    r.tip_contact |= band.tip_contact;
-    r.beyond_holder_contact |= band.beyond_holder_contact;
-    r.material_removed |= band.material_removed;
-    r.measured_point_cut |= band.measured_point_cut;
+    add_band_flags(r, band);
     r.colouring_some |= band.colouring_some;
     if (band.cut_state != CUT_STATE_CLEAR && cut_state_band > folded.cut_state_band) {
         r.cut_state = band.cut_state;
@@ -158,13 +164,7 @@ void fold_folded_bands(FoldedBands& folded, const FoldedBands& other) {
 
 void merge_band_result(const BandResult& band, const RequiredValues& snapshot) {
     StampResult& s = stamp_result;
-    s.holder_contact |= band.holder_contact;
-    s.shank_contact |= band.shank_contact;
-    s.length_contact |= band.length_contact;
-    s.tip_contact |= band.tip_contact;
-    s.beyond_holder_contact |= band.beyond_holder_contact;
-    s.material_removed |= band.material_removed;
-    s.measured_point_cut |= band.measured_point_cut;
+    add_band_flags(s, band);
     if (band.cut_state != CUT_STATE_CLEAR) s.cut_state = band.cut_state;
     s.cut_kind = combine_cut_kinds(s.cut_kind, band.cut_kind);
     if (band.colouring_some) height_grid.attribute_colouring = ATTRIBUTE_COLOURING_SOME;
