@@ -59,8 +59,9 @@ void finish_band(CutPoolWords& w, int count) {
 
 // Claims and cuts the bands of the current stamp that nobody has taken, starting with the
 // first band of the share of thread `number` (the calling thread is the last) and going on
-// upward, modulo the band count.
-void cut_claimed_bands(CutPoolWords& w, int number) {
+// upward, modulo the band count. Returns whether the thread has a share in work like this:
+// it cut a band, or the work had a band for every thread and the thread was only late.
+bool cut_claimed_bands(CutPoolWords& w, int number) {
     CutStrip* strips = thread_work_arrays.cut_strips.get();
     const std::uint64_t s = w.stamp.load(std::memory_order_acquire);
     const std::uint64_t job = s >> 16;
@@ -68,6 +69,7 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
     const int threads = std::max(cut_worker_pool.band_count, 1);
     const int first = static_cast<int>(static_cast<long long>(number) * count / threads);
     BatchThreadResults& mine = thread_work_arrays.thread_results[static_cast<std::size_t>(number)];
+    int cut = 0;
     for (int n = 0; n < count; ++n) {
         CutStrip& strip = strips[(first + n) % count];
         std::uint64_t claimed = strip.claimed_job.load(std::memory_order_relaxed);
@@ -78,7 +80,9 @@ void cut_claimed_bands(CutPoolWords& w, int number) {
         }
         cut_batch_band(strip, mine, job);
         finish_band(w, count);
+        ++cut;
     }
+    return cut > 0 || count >= threads;
 }
 
 // Folds every thread's results of the last batch into cut_worker_pool.merged, thread by
@@ -104,9 +108,9 @@ void merge_thread_results() {
     }
 }
 
-// Waits until the job word differs from `seen` and returns it.
-std::uint32_t wait_for_job(CutPoolWords& w, std::uint32_t seen) {
-    if (poll_for([&] { return w.job.load(std::memory_order_acquire) != seen; }))
+// Waits until the job word differs from `seen` and returns it; polls first when `poll`.
+std::uint32_t wait_for_job(CutPoolWords& w, std::uint32_t seen, bool poll) {
+    if (poll && poll_for([&] { return w.job.load(std::memory_order_acquire) != seen; }))
         return w.job.load(std::memory_order_acquire);
     w.sleepers.fetch_add(1, std::memory_order_seq_cst);
     std::uint32_t job;
@@ -116,12 +120,15 @@ std::uint32_t wait_for_job(CutPoolWords& w, std::uint32_t seen) {
     return job;
 }
 
-// Thread routine of pooled thread `number`: every published stamp until the exit order.
+// Thread routine of pooled thread `number`: every published stamp until the exit order. A
+// thread left without a band by work of fewer bands than the pool has threads sleeps at
+// once instead of polling for the next: work that small keeps only its own threads awake.
 void pooled_thread(CutPoolWords* w, int number, std::uint32_t seen) {
+    bool poll = true;
     for (;;) {
-        seen = wait_for_job(*w, seen);
+        seen = wait_for_job(*w, seen, poll);
         if (w->exiting.load(std::memory_order_acquire)) return;
-        cut_claimed_bands(*w, number);
+        poll = cut_claimed_bands(*w, number);
     }
 }
 

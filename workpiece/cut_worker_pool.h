@@ -8,7 +8,8 @@
 // holds the work up: the others cut the bands it has not reached.
 // Idle threads poll briefly after a piece of work (the next one follows within tens of
 // microseconds during a run) and then sleep on the job word (std::atomic wait/notify);
-// nothing yields in a loop. Only a normal run starts the pool; a stamp of a fast run, or
+// nothing yields in a loop. A thread left without a band by a piece of fewer bands than
+// threads sleeps at once. Only a normal run starts the pool; a stamp of a fast run, or
 // any stamp while the pool is not started, is cut on the calling thread as one band. Small
 // work is split into fewer bands (down to one, on the calling thread) so that the bands
 // are worth handing over, and work is split only while the pool's pace (pool_pace.h)

@@ -41,7 +41,7 @@ int pace_prefers_pool(PoolPace& pace) {
     } else {
         const double pooled = pace_ns_per_node(pace.pooled);
         const double single = pace_ns_per_node(pace.single);
-        pool = pooled <= single ? 1 : 0;
+        pool = pooled * PACE_POOL_GAIN <= single ? 1 : 0;
         const double faster = std::min(pooled, single);
         const double ratio = faster > 0.0 ? std::max(pooled, single) / faster : 1.0;
         const double period = std::min(PACE_PROBE_PERIOD * ratio, 1.0 * PACE_MAX_PROBE_PERIOD);

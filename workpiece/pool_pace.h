@@ -2,19 +2,24 @@
 // slower than the calling thread alone: on a host whose processors are shared, a pooled
 // thread may be descheduled while it holds a band, and the caller waits for it. So the
 // time per footprint node is kept for work cut over the pool and for work the pace sent to
-// the calling thread alone; work is split only while the pool is the faster, and now and
-// then a piece goes the other way, so that both means follow the machine's load. A probe
-// costs what the slower way costs more, so probes come PACE_PROBE_PERIOD pieces apart
-// times the ratio of the two means (at most PACE_MAX_PROBE_PERIOD): a way much slower is
-// seldom tried again. The first piece after a change of way is not timed and the next one
-// goes the same way: it pays once for the change (threads waking from sleep, rows in
-// another thread's cache), which a probe would otherwise count against the way it tries.
+// the calling thread alone; work is split only while the pool is faster by PACE_POOL_GAIN,
+// and now and then a piece goes the other way, so that both means follow the machine's
+// load. A probe costs what the slower way costs more, so probes come PACE_PROBE_PERIOD
+// pieces apart times the ratio of the two means (at most PACE_MAX_PROBE_PERIOD): a way
+// much slower is seldom tried again. The first piece after a change of way is not timed
+// and the next one goes the same way: it pays once for the change (threads waking from
+// sleep, rows in another thread's cache), which a probe would otherwise count against the
+// way it tries.
 // Which way a piece goes never changes what it cuts.
 #pragma once
 
 constexpr int PACE_PROBE_PERIOD = 64;  // pieces between two probes while both ways are alike
 constexpr int PACE_MAX_PROBE_PERIOD = 8192;
 constexpr double PACE_DECAY = 0.125;  // share of the past a new piece of work replaces
+// How much faster a node the pool must be to be chosen: splitting keeps every pooled thread
+// busy, so a pool that gains the run little would take the machine's other processors for
+// nothing.
+constexpr double PACE_POOL_GAIN = 1.25;
 // A piece enters a mean at most this many times the mean a node: one piece stalled for
 // milliseconds (a thread descheduled) then moves the mean little, while a lasting change of
 // load still moves it past the other way's within a few pieces.

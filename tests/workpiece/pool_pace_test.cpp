@@ -1,5 +1,5 @@
-// The pool's pace: splitting only while the pool is the faster, probes of the other way
-// as seldom as the other way is slower, and means that follow a change of the load.
+// The pool's pace: splitting only while the pool is faster by its gain, probes of the other
+// way as seldom as the other way is slower, and means that follow a change of the load.
 #include "workpiece/pool_pace.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +47,12 @@ TEST(PoolPaceTest, TheFasterWayIsTakenAndTheOtherProbedAsSeldomAsItIsSlower) {
         int period;           // pieces from one probe to the next
         int expected_pooled;  // of period + 2 decisions
     };
+    static_assert(PACE_POOL_GAIN == 1.25, "the cases below are worked out for this gain");
     const Case cases[] = {
-        {7.0, 7.0, PACE_PROBE_PERIOD, PACE_PROBE_PERIOD},           // a tie goes to the pool
         {5.0, 10.0, 2 * PACE_PROBE_PERIOD, 2 * PACE_PROBE_PERIOD},  // the pool pays twice
+        {8.0, 10.0, 80, 80},  // it pays just the gain (ratio 1.25: 64 x 1.25 pieces)
+        {9.0, 10.0, 72, 2},   // it pays less: alone, the pool probed after 64 x 10 / 9 pieces
+        {7.0, 7.0, PACE_PROBE_PERIOD, 2},       // a tie stays with the calling thread
         {10.0, 5.0, 2 * PACE_PROBE_PERIOD, 2},  // it costs twice: one probe over the pool
         {50.0, 2.5, 20 * PACE_PROBE_PERIOD, 2},
         {1000.0, 1.0, PACE_MAX_PROBE_PERIOD, 2},  // never more seldom than this
@@ -58,7 +61,7 @@ TEST(PoolPaceTest, TheFasterWayIsTakenAndTheOtherProbedAsSeldomAsItIsSlower) {
         PoolPace pace;
         pace.pooled = sums_at(c.pooled_ns);
         pace.single = sums_at(c.single_ns);
-        pace.last_way = c.pooled_ns <= c.single_ns ? 1 : 0;  // the pace has been running
+        pace.last_way = c.expected_pooled > 2 ? 1 : 0;  // the pace has been running
         EXPECT_EQ(pooled_decisions(pace, c.period + 2), c.expected_pooled)
             << c.pooled_ns << " / " << c.single_ns;
         EXPECT_EQ(pooled_decisions(pace, c.period + 2), c.expected_pooled);
@@ -102,7 +105,8 @@ TEST(PoolPaceTest, AMachineThatGetsBusyTurnsThePoolOff) {
     pace.pooled = sums_at(4.0);
     pace.single = sums_at(10.0);
     int pieces = 0;
-    while (pace_ns_per_node(pace.pooled) <= pace_ns_per_node(pace.single) && pieces < 100) {
+    while (pace_ns_per_node(pace.pooled) * PACE_POOL_GAIN <= pace_ns_per_node(pace.single) &&
+           pieces < 100) {
         if (pace_prefers_pool(pace)) {
             record_pace(pace, 1, 1000, 40e-6);
         } else {
