@@ -108,10 +108,14 @@ void merge_thread_results() {
     }
 }
 
-// Waits until the job word differs from `seen` and returns it; polls first when `poll`.
+// Waits until the job word differs from `seen` and returns it. Polls first when `poll`,
+// while the polling word stays set.
 std::uint32_t wait_for_job(CutPoolWords& w, std::uint32_t seen, bool poll) {
-    if (poll && poll_for([&] { return w.job.load(std::memory_order_acquire) != seen; }))
+    const auto changed = [&] { return w.job.load(std::memory_order_acquire) != seen; };
+    if (poll && poll_for([&] { return changed() || !w.polling.load(std::memory_order_relaxed); }) &&
+        changed()) {
         return w.job.load(std::memory_order_acquire);
+    }
     w.sleepers.fetch_add(1, std::memory_order_seq_cst);
     std::uint32_t job;
     while ((job = w.job.load(std::memory_order_seq_cst)) == seen)
@@ -170,6 +174,7 @@ void reset_words(CutPoolWords& w) {
     w.bands_done.store(0, std::memory_order_relaxed);
     w.caller_sleeping.store(0, std::memory_order_relaxed);
     w.sleepers.store(0, std::memory_order_relaxed);
+    w.polling.store(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -303,7 +308,12 @@ int pool_band_count(long long nodes, int rows) {
     if (!p.running || p.band_count < 2) return 1;
     const int threads = stamp_band_count(nodes, p.band_count, p.min_band_nodes);
     if (p.min_band_nodes <= 0 || threads < 2) return threads;
-    if (p.follow_pace && !pace_prefers_pool(p.pace)) return 1;
+    if (p.follow_pace) {
+        const int pool = pace_prefers_pool(p.pace);
+        // Idle pooled threads poll only while the pool is the way the pace prefers.
+        p.words.polling.store(p.pace.preferred, std::memory_order_relaxed);
+        if (!pool) return 1;
+    }
     const int bands = std::min(threads * BANDS_PER_THREAD, std::max(rows / MIN_BAND_ROWS, 1));
     return std::min(bands, MAX_STAMP_BANDS);
 }

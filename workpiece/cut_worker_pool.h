@@ -9,14 +9,15 @@
 // Idle threads poll briefly after a piece of work (the next one follows within tens of
 // microseconds during a run) and then sleep on the job word (std::atomic wait/notify);
 // nothing yields in a loop. A thread left without a band by a piece of fewer bands than
-// threads sleeps at once. Only a normal run starts the pool; a stamp of a fast run, or
-// any stamp while the pool is not started, is cut on the calling thread as one band. Small
-// work is split into fewer bands (down to one, on the calling thread) so that the bands
-// are worth handing over, and work is split only while the pool's pace (pool_pace.h)
-// finds it faster than the calling thread alone. Each thread folds the results of the bands
-// it cut, each order-dependent value with the band it came from, and the caller merges one
-// fold per thread: the same as merging the bands in row order, so the outcome depends
-// neither on the band count nor on which thread cut which band.
+// threads sleeps at once, and none polls while the pace prefers the calling thread alone.
+// Only a normal run starts the pool; a stamp of a fast run, or any stamp while the pool is
+// not started, is cut on the calling thread as one band. Small work is split into fewer
+// bands (down to one, on the calling thread) so that the bands are worth handing over, and
+// work is split only while the pool's pace (pool_pace.h) finds it faster than the calling
+// thread alone. Each thread folds the results of the bands it cut, each order-dependent
+// value with the band it came from, and the caller merges one fold per thread: the same as
+// merging the bands in row order, so the outcome depends neither on the band count nor on
+// which thread cut which band.
 #pragma once
 
 #include <atomic>
@@ -91,6 +92,10 @@ struct CutPoolWords {
     alignas(64) std::atomic<int> bands_done{0};  // bands of the current stamp finished
     std::atomic<int> caller_sleeping{0};         // the caller sleeps on bands_done
     alignas(64) std::atomic<int> sleepers{0};    // pooled threads sleeping on job
+    // 1 while idle pooled threads poll for the next piece before they sleep: the caller
+    // clears it while the pace prefers the calling thread alone, whose probes of the pool
+    // then leave no thread polling.
+    std::atomic<int> polling{1};
 };
 
 struct CutWorkerPool {

@@ -5,8 +5,10 @@
 
 namespace {
 
-void add_piece(PaceSums& sums, double seconds, double nodes) {
-    if (sums.nodes > 0.0)
+// A piece of the way the pace follows enters at most PACE_STALL_FACTOR times its mean; a
+// probe enters in full.
+void add_piece(PaceSums& sums, double seconds, double nodes, bool probe) {
+    if (sums.nodes > 0.0 && !probe)
         seconds = std::min(seconds, PACE_STALL_FACTOR * nodes * sums.seconds / sums.nodes);
     sums.seconds = sums.seconds * (1.0 - PACE_DECAY) + seconds;
     sums.nodes = sums.nodes * (1.0 - PACE_DECAY) + nodes;
@@ -15,7 +17,8 @@ void add_piece(PaceSums& sums, double seconds, double nodes) {
 // The calling thread's last piece enters its sums.
 void close_piece(PoolPace& pace) {
     if (pace.timing_single && pace.piece_nodes > 0)
-        add_piece(pace.single, pace.piece_seconds, static_cast<double>(pace.piece_nodes));
+        add_piece(pace.single, pace.piece_seconds, static_cast<double>(pace.piece_nodes),
+                  pace.probing != 0);
     pace.piece_seconds = 0.0;
     pace.piece_nodes = 0;
 }
@@ -34,20 +37,24 @@ int pace_prefers_pool(PoolPace& pace) {
         return pace.last_way;
     }
     int pool;
+    pace.probing = 0;
     if (!(pace.pooled.nodes > 0.0)) {
         pool = 1;
+        pace.preferred = 1;
     } else if (!(pace.single.nodes > 0.0)) {
         pool = 0;
     } else {
         const double pooled = pace_ns_per_node(pace.pooled);
         const double single = pace_ns_per_node(pace.single);
         pool = pooled * PACE_POOL_GAIN <= single ? 1 : 0;
+        pace.preferred = pool;
         const double faster = std::min(pooled, single);
         const double ratio = faster > 0.0 ? std::max(pooled, single) / faster : 1.0;
         const double period = std::min(PACE_PROBE_PERIOD * ratio, 1.0 * PACE_MAX_PROBE_PERIOD);
         if (++pace.pieces >= period) {
             pace.pieces = 0;
             pool = 1 - pool;
+            pace.probing = 1;
         }
     }
     pace.warming = pool != pace.last_way ? 1 : 0;
@@ -64,7 +71,8 @@ void pace_not_chosen(PoolPace& pace) {
 void record_pace(PoolPace& pace, int pooled, long long nodes, double seconds) {
     if (nodes <= 0 || !(seconds >= 0.0)) return;
     if (pooled) {
-        if (!pace.warming) add_piece(pace.pooled, seconds, static_cast<double>(nodes));
+        if (!pace.warming)
+            add_piece(pace.pooled, seconds, static_cast<double>(nodes), pace.probing != 0);
     } else if (pace.timing_single) {
         pace.piece_seconds += seconds;
         pace.piece_nodes += nodes;

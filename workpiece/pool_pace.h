@@ -20,9 +20,11 @@ constexpr double PACE_DECAY = 0.125;  // share of the past a new piece of work r
 // busy, so a pool that gains the run little would take the machine's other processors for
 // nothing.
 constexpr double PACE_POOL_GAIN = 1.25;
-// A piece enters a mean at most this many times the mean a node: one piece stalled for
-// milliseconds (a thread descheduled) then moves the mean little, while a lasting change of
-// load still moves it past the other way's within a few pieces.
+// A piece of the way the pace follows enters its mean at most this many times the mean a
+// node: one piece stalled for milliseconds (a thread descheduled) then moves the mean
+// little, while a lasting change of load still moves it past the other way's within a few
+// pieces. A probe enters in full: on a loaded machine a probe of the pool stalls as often
+// as the pool would, and that is what it costs.
 constexpr double PACE_STALL_FACTOR = 4.0;
 
 // Time and nodes of one way, each piece's weight decaying by PACE_DECAY as new pieces come,
@@ -42,6 +44,8 @@ struct PoolPace {
     int timing_single = 0;       // the last decision sent the work to the calling thread, timed
     int last_way = -1;           // way of the last chosen piece: 1 pool, 0 alone, -1 none yet
     int warming = 0;             // the current piece is the first after a change of way
+    int probing = 0;             // the current piece goes the way the means do not prefer
+    int preferred = 1;           // the way the means prefer: 1 pool, 0 alone
     double piece_seconds = 0.0;  // that piece's time and nodes so far (it may be cut in parts)
     long long piece_nodes = 0;
 };

@@ -98,6 +98,27 @@ TEST(PoolPaceTest, OneStalledPieceDoesNotTurnThePoolOff) {
     EXPECT_EQ(pace_prefers_pool(pace), 1);
 }
 
+// The calling thread alone (10 ns a node) is preferred to the pool (20): the pool is probed
+// after 64 x 2 pieces, and that probe stalls for 10 ms on 1000 nodes. A probe enters in
+// full: (0.875 x 20 us + 10 ms) / (875 + 1000) nodes, about 5343 ns a node, so the next
+// probe is the longest period away (capped, it would be 52 ns and 333 pieces).
+TEST(PoolPaceTest, AProbeCountsInFull) {
+    PoolPace pace;
+    pace.pooled = sums_at(20.0);
+    pace.single = sums_at(10.0);
+    pace.last_way = 0;
+    int alone = 0;
+    while (!pace_prefers_pool(pace)) ++alone;
+    EXPECT_EQ(alone, 2 * PACE_PROBE_PERIOD - 1);
+    EXPECT_EQ(pace.preferred, 0);           // idle threads do not poll for the probe
+    EXPECT_EQ(pace_prefers_pool(pace), 1);  // its timed piece
+    record_pace(pace, 1, 1000, 10e-3);
+    EXPECT_NEAR(pace_ns_per_node(pace.pooled), (0.875 * 20e-6 + 10e-3) * 1e9 / 1875.0, 1e-6);
+    alone = 0;
+    while (!pace_prefers_pool(pace) && alone <= PACE_MAX_PROBE_PERIOD) ++alone;
+    EXPECT_EQ(alone, PACE_MAX_PROBE_PERIOD);
+}
+
 TEST(PoolPaceTest, AMachineThatGetsBusyTurnsThePoolOff) {
     // The pool ran at 4 ns a node against 10 alone; then its threads are descheduled and
     // every pooled piece takes 40 ns a node. Within a few pieces the pool is left.
