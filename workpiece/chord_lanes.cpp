@@ -66,12 +66,12 @@ inline int bound_index(const ChordRow& q, double rho_sq) {
 }
 
 // The stretch in blocks of eight nodes, laid out from column base on so that the block
-// nearest the axis ends at the stretch's node nearest the axis; lanes outside the stretch
-// are never cut. Lanes (the lane functions of one width, see Sse2Lanes) first give rho² at
-// each block's node nearest the axis; a block whose nearest node lies beyond the cutting
-// radius is not evaluated, nor a half of one (four nodes) none of whose heights lies above
-// the bound of the surface at the block's nearest node: the surface never falls outward,
-// so none of its nodes can be cut.
+// nearest the axis ends at the stretch's node nearest the axis (in a row cut whole, from
+// the stretch's first node on); lanes outside the stretch are never cut. Lanes (the lane functions
+// of one width, see Sse2Lanes) first give rho² at each block's node nearest the axis; a block whose
+// nearest node lies beyond the cutting radius is not evaluated, nor a half of one (four nodes) none
+// of whose heights lies above the bound of the surface at the block's nearest node: the surface
+// never falls outward, so none of its nodes can be cut.
 template <class Lanes>
 inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int first, int n,
                                 float* surface, double* rho_sq, int* base) {
@@ -81,7 +81,13 @@ inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int
     *base = b0;
     const int last = first + n - 1;
     double near_sq[8];
-    Lanes::rho_sq8(k, b0 + (q.axis_above ? 7 : 0), 8.0, near_sq);
+    if (q.axis_column >= 0) {
+        // A row cut whole: a block's node nearest the axis is its column nearest axis_column.
+        for (int m = 0; m < 8; ++m)
+            near_sq[m] = chord_rho_sq(q, std::clamp(q.axis_column, b0 + 8 * m, b0 + 8 * m + 7));
+    } else {
+        Lanes::rho_sq8(k, b0 + (q.axis_above ? 7 : 0), 8.0, near_sq);
+    }
     // Bit j set when node base + j lies above the bound of its block; a block whose nearest
     // node lies beyond the cutting radius is passed over.
     std::uint64_t above = 0;

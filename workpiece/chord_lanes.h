@@ -29,7 +29,10 @@ struct ChordRow {
     double pitch = 0.0;  // mm
     double dv_sq = 0.0;  // mm², the row's dv²
     int distance_rule = DISTANCE_FULL;
-    int axis_above = 0;             // 1 when the tool axis lies at higher columns (the left half)
+    int axis_above = 0;  // 1 when the tool axis lies at higher columns (the left half)
+    // -1: the stretch is of a half row, on the side axis_above says. Else a row is cut whole
+    // and this is its column nearest the axis, within or beside the stretch.
+    int axis_column = -1;
     double c_sq = 0.0;              // mm², the cutting radius squared
     int ball = 0;                   // 0: flat, the surface is flat everywhere; 1: the ball's arc
     double corner_z = 0.0;          // mm, the ball's centre

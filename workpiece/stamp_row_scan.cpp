@@ -7,7 +7,8 @@
 // are the same as in a scan of every node. Only where nodes must be evaluated below the
 // running surface (the required total length of arbor check 1) is every node visited.
 // Flat and ball tools with nothing to cut or check beyond the cutting radius take their
-// chords in lanes instead (chord_lanes.h).
+// chords in lanes instead (chord_lanes.h), in a batch run a row whose halves share a
+// distance rule as one chord.
 #include <algorithm>
 #include <cmath>
 
@@ -242,6 +243,28 @@ void cut_chord(BandResult& band, RowTally& tally, const StampParams& p, const Cu
     }
 }
 
+// A whole row of the footprint in a batch run without node checks, where both halves of
+// the row have one distance rule: its stretches from the first column up, the tool axis
+// perhaps inside one. The batch cut of a node depends on no other node, and the cut kind
+// only on the set of directions cut, so the order of the cuts changes nothing. A stretch
+// whose node nearest the axis lies beyond the cutting radius holds no cut.
+void cut_row_in_batch(RowTally& tally, const StampParams& p, const CutGrid& g, const ChordRow& q,
+                      const CutWrite& w, int row, double dv) {
+    const int row_start = row * g.nx;
+    const float* row_heights = g.heights + row_start;
+    const ChordLanePass pass = chord_lane_pass;
+    float surface[CHORD_STRETCH];
+    double rho_sq[CHORD_STRETCH];
+    for (int first = p.first_column; first <= p.last_column; first += CHORD_STRETCH) {
+        const int last = std::min(p.last_column, first + CHORD_STRETCH - 1);
+        if (!(chord_rho_sq(q, std::clamp(q.axis_column, first, last)) <= q.c_sq)) continue;
+        int base = first;
+        const std::uint64_t cuts =
+            pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base);
+        cut_in_batch<+1>(tally, w, g, q, row_start, base, last, cuts, dv, surface);
+    }
+}
+
 // 1 when the cutting part's surface, as cutting_surface gives it, never falls as rho²
 // grows and never lies below the tip: the flat form, and the ball form whose arc starts
 // at or above the tip height (a ball tool's corner centre lies its radius above the tip).
@@ -348,9 +371,21 @@ void cut_chord_rows(BandResult& band, RowTally& tally, const StampParams& p, con
     // tag and height (see cut_node).
     const bool batch_cut = p.batch && !p.node_checks;
     const CutWrite w = cut_write(p);
+    // For rows cut whole: the grid's column nearest the axis.
+    const int axis_column = static_cast<int>(
+        std::clamp(std::floor(q.u / g.pitch + 0.5), 0.0, static_cast<double>(g.nx - 1)));
     cut_rows(p, g, first_row, last_row,
              [&](int j, double dv, double row_weight, double& volume, double& moment) {
                  q.dv_sq = dv * dv;
+                 const int rule = distance_rule(p, -1, dv);
+                 if (batch_cut && rule == distance_rule(p, +1, dv)) {
+                     q.distance_rule = rule;
+                     q.axis_above = 0;
+                     q.axis_column = axis_column;
+                     cut_row_in_batch(tally, p, g, q, w, j, dv);
+                     q.axis_column = -1;
+                     return;
+                 }
                  if (p.left_flag) {
                      q.distance_rule = distance_rule(p, -1, dv);
                      q.axis_above = 1;

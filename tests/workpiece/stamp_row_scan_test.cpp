@@ -359,11 +359,12 @@ struct ChordCase {
 // Every lane pass against the definition of a cut node, worked node by node with the
 // stamp's own surface: a node of the stretch is cut when its rho² is within the cutting
 // radius and its surface lies below its height. Stretches of every length from one node to
-// a full one, toward and away from the axis, by each distance rule, for the flat and the
-// ball form, with heights one and two float steps above, on and below the surface, at the
-// row's ends; tools and rows far from the origin, high and deep, fine and coarse, surfaces
-// near zero, whose float steps are smallest against the estimate's roundings, a ball
-// cutting beyond its arc, a tip below the arc, and rows through the axis.
+// a full one, toward and away from the axis, and of rows cut whole holding the axis or
+// beside it, by each distance rule, for the flat and the ball form, with heights one and two float
+// steps above, on and below the surface, at the row's ends; tools and rows far from the origin,
+// high and deep, fine and coarse, surfaces near zero, whose float steps are smallest against the
+// estimate's roundings, a ball cutting beyond its arc, a tip below the arc, and rows through the
+// axis.
 TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
     const ChordCase cases[] = {
         {"flat D6", 0, 0.05, 0, 0.013, 23.0, 9.0, 9.0, 1.21, 20.0f},
@@ -392,16 +393,21 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
         for (const int steps : bound_steps) {
             for (const ChordCase& c : cases) {
                 for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
-                    for (int axis_above = 0; axis_above <= 1; ++axis_above) {
+                    // 0: a right half row, 1: a left one, 2 to 4: a row cut whole, the
+                    // stretch holding the axis, wholly below it or wholly above it.
+                    for (int layout = 0; layout <= 4; ++layout) {
+                        const int axis_above = layout == 1 ? 1 : 0;
+                        const bool whole = layout >= 2;
                         StampParams p;
                         p.profile_form = c.ball ? PROFILE_FORM_BALL : PROFILE_FORM_FLAT;
                         p.flat_surface = c.flat;
                         p.corner_radius_sq = c.r_sq;
                         p.corner_z = c.corner_z;
                         const int offset = static_cast<int>(c.column_offset);
-                        const int axis = offset + (axis_above ? nx - 1 : 0);
+                        const int axis = offset + (whole ? nx / 2 : axis_above ? nx - 1 : 0);
                         ChordRow q;
                         q.u = axis * c.pitch + (axis_above ? c.axis_offset : -c.axis_offset);
+                        if (whole) q.axis_column = axis;
                         q.pitch = c.pitch;
                         q.dv_sq = c.dv_sq;
                         q.distance_rule = rule;
@@ -415,7 +421,10 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
                         if (c.ball) fill_chord_bounds(q, bounds, steps);
                         std::vector<float> row(static_cast<std::size_t>(offset + nx));
                         for (int n = 1; n <= CHORD_STRETCH; ++n) {
-                            const int first = offset + (axis_above ? nx - n : 0);
+                            const int first = layout == 2   ? axis - n / 2
+                                              : layout == 3 ? axis - 3 - n
+                                              : layout == 4 ? axis + 3
+                                                            : offset + (axis_above ? nx - n : 0);
                             for (int i = offset; i < offset + nx; ++i) {
                                 const float s = cutting_surface(p, chord_rho_sq(q, i));
                                 const float up = std::nextafter(s, HUGE_VALF);
@@ -449,8 +458,7 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
                                     r <= q.c_sq && s < row[static_cast<std::size_t>(i)];
                                 ASSERT_EQ((cuts >> k & 1) != 0, cut)
                                     << entry.name << " " << c.name << " steps " << steps << " rule "
-                                    << rule << " axis above " << axis_above << " n " << n << " k "
-                                    << k;
+                                    << rule << " layout " << layout << " n " << n << " k " << k;
                                 if (!cut) continue;
                                 ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
                                 ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
