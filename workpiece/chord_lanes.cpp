@@ -4,8 +4,8 @@
 // it. Fused multiply-add is never enabled: a contracted du * du + dv² would round once
 // instead of twice and change rho² in its last bit, and with it the cut nodes.
 // The block passes skip four nodes without computing their surfaces when none of their
-// heights lies above a lower bound of the surface at their block's node nearest the axis:
-// the surface never falls outward, so none of them can be cut.
+// heights lies above the surface at their block's node nearest the axis: the surface never
+// falls outward, also as rounded, so none of them can be cut.
 #include "workpiece/chord_lanes.h"
 
 #include <algorithm>
@@ -56,22 +56,15 @@ BlockConstants block_constants(const ChordRow& q) {
             q.flat};
 }
 
-// The index of the tabled surface that bounds from below the surface at every node whose
-// rho² is at least rho_sq: that at a tabled rho² not above rho_sq. The index is taken one
-// below the truncated quotient, which keeps the tabled rho² below rho_sq through the
-// roundings of both.
-inline int bound_index(const ChordRow& q, double rho_sq) {
-    const double steps = std::min(rho_sq * q.bound_step_inverse, q.bound_steps + 1.0);
-    return std::max(static_cast<int>(steps) - 1, 0);
-}
-
 // The stretch in blocks of eight nodes, laid out from column base on so that the block
 // nearest the axis ends at the stretch's node nearest the axis (in a row cut whole, from
 // the stretch's first node on); lanes outside the stretch are never cut. Lanes (the lane functions
-// of one width, see Sse2Lanes) first give rho² at each block's node nearest the axis; a block whose
-// nearest node lies beyond the cutting radius is not evaluated, nor a half of one (four nodes) none
-// of whose heights lies above the bound of the surface at the block's nearest node: the surface
-// never falls outward, so none of its nodes can be cut.
+// of one width, see Sse2Lanes) first give rho² and the surface at each block's node nearest the
+// axis; a block whose nearest node lies beyond the cutting radius is not evaluated, nor a half of
+// one (four nodes) none of whose heights lies above the surface at the block's nearest node.
+// du as computed never rises along the row, so rho² falls toward the axis column and rises
+// beyond it, and the surface as computed never falls as rho² grows: no node of a block has a
+// lower surface than its nearest node.
 template <class Lanes>
 inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int first, int n,
                                 float* surface, double* rho_sq, int* base) {
@@ -82,21 +75,23 @@ inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int
     const int last = first + n - 1;
     double near_sq[8];
     if (q.axis_column >= 0) {
-        // A row cut whole: a block's node nearest the axis is its column nearest axis_column.
+        // A row cut whole: a block's nearest node is its column nearest axis_column.
         for (int m = 0; m < 8; ++m)
             near_sq[m] = chord_rho_sq(q, std::clamp(q.axis_column, b0 + 8 * m, b0 + 8 * m + 7));
     } else {
+        // A half row lies on one side of the axis: a block's end toward it is its nearest node.
         Lanes::rho_sq8(k, b0 + (q.axis_above ? 7 : 0), 8.0, near_sq);
     }
-    // Bit j set when node base + j lies above the bound of its block; a block whose nearest
-    // node lies beyond the cutting radius is passed over.
+    float near_surface[8];
+    Lanes::surfaces8(k, near_sq, near_surface);
+    // Bit j set when node base + j lies above the surface at its block's nearest node; a block
+    // whose nearest node lies beyond the cutting radius is passed over.
     std::uint64_t above = 0;
     for (int m = 0; m < blocks; ++m) {
         if (!(near_sq[m] <= q.c_sq)) continue;
-        const float bound = q.ball ? q.bounds[bound_index(q, near_sq[m])] : q.flat;
-        above |=
-            static_cast<std::uint64_t>(Lanes::above8(row_heights, b0 + 8 * m, first, last, bound))
-            << (8 * m);
+        above |= static_cast<std::uint64_t>(
+                     Lanes::above8(row_heights, b0 + 8 * m, first, last, near_surface[m]))
+                 << (8 * m);
     }
     std::uint64_t cuts = 0;
     while (above != 0) {
@@ -148,12 +143,8 @@ struct Sse2Lanes {
         return static_cast<unsigned>(_mm_movemask_ps(lo) | (_mm_movemask_ps(hi) << 4));
     }
 
-    // The surfaces of two nodes from column col0 on, as floats in the low half; rho²
-    // stored, inside bits set.
-    static __m128 pair(const BlockConstants& k, double col0, double* rho_sq, unsigned& inside) {
-        const __m128d rho = rho_sq2(k, col0, 1.0);
-        _mm_storeu_pd(rho_sq, rho);
-        inside = static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(rho, _mm_set1_pd(k.c_sq))));
+    // The surfaces at two rho² values, as floats in the low half.
+    static __m128 surface2(const BlockConstants& k, __m128d rho) {
         const __m128d flat = _mm_set1_pd(k.flat);
         if (!k.ball) return _mm_cvtpd_ps(flat);
         // max(zero, x) keeps x unless 0 > x, as std::max(x, 0.0) does (also for -0.0).
@@ -162,6 +153,24 @@ struct Sse2Lanes {
         const __m128d arc = _mm_sub_pd(_mm_set1_pd(k.corner_z), root);
         const __m128d axis = _mm_cmple_pd(rho, zero);
         return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(axis, flat), _mm_andnot_pd(axis, arc)));
+    }
+
+    // surface[lane] := the surface at rho_sq[lane], for lane below 8.
+    static void surfaces8(const BlockConstants& k, const double* rho_sq, float* surface) {
+        for (int lane = 0; lane < 8; lane += 4) {
+            const __m128 lo = surface2(k, _mm_loadu_pd(rho_sq + lane));
+            const __m128 hi = surface2(k, _mm_loadu_pd(rho_sq + lane + 2));
+            _mm_storeu_ps(surface + lane, _mm_movelh_ps(lo, hi));
+        }
+    }
+
+    // The surfaces of two nodes from column col0 on, as floats in the low half; rho²
+    // stored, inside bits set.
+    static __m128 pair(const BlockConstants& k, double col0, double* rho_sq, unsigned& inside) {
+        const __m128d rho = rho_sq2(k, col0, 1.0);
+        _mm_storeu_pd(rho_sq, rho);
+        inside = static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(rho, _mm_set1_pd(k.c_sq))));
+        return surface2(k, rho);
     }
 
     // For the four nodes from column on: surface and rho_sq; returns bit lane set when the
@@ -240,22 +249,31 @@ struct Avx2Lanes {
             _mm256_movemask_ps(_mm256_and_ps(above, _mm256_castsi256_ps(in))));
     }
 
+    // The surfaces at four rho² values.
+    KIRNEX_AVX2 static __m128 surface4(const BlockConstants& k, __m256d rho) {
+        const __m256d flat = _mm256_set1_pd(k.flat);
+        if (!k.ball) return _mm256_cvtpd_ps(flat);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d root =
+            _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(_mm256_set1_pd(k.r_sq), rho)));
+        const __m256d arc = _mm256_sub_pd(_mm256_set1_pd(k.corner_z), root);
+        const __m256d axis = _mm256_cmp_pd(rho, zero, _CMP_LE_OQ);
+        return _mm256_cvtpd_ps(_mm256_blendv_pd(arc, flat, axis));
+    }
+
+    KIRNEX_AVX2 static void surfaces8(const BlockConstants& k, const double* rho_sq,
+                                      float* surface) {
+        _mm_storeu_ps(surface, surface4(k, _mm256_loadu_pd(rho_sq)));
+        _mm_storeu_ps(surface + 4, surface4(k, _mm256_loadu_pd(rho_sq + 4)));
+    }
+
     KIRNEX_AVX2 static unsigned cuts4(const BlockConstants& k, const float* row_heights, int column,
                                       int first, int last, float* surface, double* rho_sq) {
         const __m256d rho = rho_sq4(k, column, 1.0);
         _mm256_storeu_pd(rho_sq, rho);
         const unsigned inside = static_cast<unsigned>(
             _mm256_movemask_pd(_mm256_cmp_pd(rho, _mm256_set1_pd(k.c_sq), _CMP_LE_OQ)));
-        const __m256d flat = _mm256_set1_pd(k.flat);
-        __m128 s = _mm256_cvtpd_ps(flat);
-        if (k.ball) {
-            const __m256d zero = _mm256_setzero_pd();
-            const __m256d root =
-                _mm256_sqrt_pd(_mm256_max_pd(zero, _mm256_sub_pd(_mm256_set1_pd(k.r_sq), rho)));
-            const __m256d arc = _mm256_sub_pd(_mm256_set1_pd(k.corner_z), root);
-            const __m256d axis = _mm256_cmp_pd(rho, zero, _CMP_LE_OQ);
-            s = _mm256_cvtpd_ps(_mm256_blendv_pd(arc, flat, axis));
-        }
+        const __m128 s = surface4(k, rho);
         _mm_storeu_ps(surface, s);
         const __m128i in = _mm256_castsi256_si128(range8(column, first, last));
         const __m128 h = _mm_maskload_ps(at_column(row_heights, column), in);
@@ -272,13 +290,6 @@ KIRNEX_AVX2 __attribute__((flatten)) std::uint64_t chord_pass_avx2(const ChordRo
 }
 
 #endif
-
-// The roots sqrt(max(r² - k x c² / steps, 0)) of a bound table, for k from 0 to steps.
-struct ChordBoundRoots {
-    double c_sq = -1.0, r_sq = -1.0;
-    int steps = 0;
-    double root[CHORD_BOUND_STEPS + 1];
-};
 
 ChordLanePass widest_chord_lane_pass() {
     int n = 0;
@@ -305,32 +316,18 @@ std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int
     return cuts;
 }
 
-int chord_bound_steps(double radius_nodes) {
-    if (!(radius_nodes < CHORD_BOUND_STEPS / 2)) return CHORD_BOUND_STEPS;
-    return std::max(8, 2 * static_cast<int>(std::ceil(radius_nodes)));
-}
-
-void fill_chord_bounds(ChordRow& q, float* bounds, int steps) {
-    steps = std::clamp(steps, 1, CHORD_BOUND_STEPS);
-    const double step = q.c_sq / steps;
-    // The arc's roots depend on the tool alone; every band of every stamp tables the
-    // surface, so each thread keeps the roots of its last tool and only lowers them to
-    // the stamp's corner centre, with the same operations as chord_surface.
-    thread_local ChordBoundRoots roots;
-    if (roots.c_sq != q.c_sq || roots.r_sq != q.r_sq || roots.steps != steps) {
-        roots.c_sq = q.c_sq;
-        roots.r_sq = q.r_sq;
-        roots.steps = steps;
-        for (int k = 0; k <= steps; ++k)
-            roots.root[k] = std::sqrt(std::max(q.r_sq - k * step, 0.0));
+int chord_axis_column(const ChordRow& q, int nx) {
+    const double nearest = std::floor(q.u / q.pitch + 0.5);
+    const int rounded = static_cast<int>(std::clamp(nearest, 0.0, static_cast<double>(nx - 1)));
+    const auto du_sq = [&q](int column) {
+        const double du = q.u - column * q.pitch;
+        return du * du;
+    };
+    int least = rounded;
+    for (const int column : {rounded - 1, rounded + 1}) {
+        if (column >= 0 && column < nx && du_sq(column) < du_sq(least)) least = column;
     }
-    for (int k = 0; k <= steps; ++k) {
-        bounds[k] =
-            !q.ball || k * step <= 0.0 ? q.flat : static_cast<float>(q.corner_z - roots.root[k]);
-    }
-    q.bounds = bounds;
-    q.bound_steps = steps;
-    q.bound_step_inverse = 1.0 / step;
+    return least;
 }
 
 const ChordLanePassEntry* chord_lane_passes(int* n) {

@@ -19,10 +19,6 @@ constexpr int DISTANCE_DU_ONLY = 2;  // swept along v: rho² = du²
 // Nodes one pass looks at, at most.
 constexpr int CHORD_STRETCH = 64;
 
-// Most steps of rho² over the cutting radius at which the lower bounds of the surface are
-// tabled (chord_bound_steps).
-constexpr int CHORD_BOUND_STEPS = 64;
-
 // What the lanes of one half row read.
 struct ChordRow {
     double u = 0.0;      // mm, the tool axis along the row
@@ -31,28 +27,20 @@ struct ChordRow {
     int distance_rule = DISTANCE_FULL;
     int axis_above = 0;  // 1 when the tool axis lies at higher columns (the left half)
     // -1: the stretch is of a half row, on the side axis_above says. Else a row is cut whole
-    // and this is its column nearest the axis, within or beside the stretch.
+    // and this is its column nearest the axis (chord_axis_column), within or beside the
+    // stretch.
     int axis_column = -1;
-    double c_sq = 0.0;              // mm², the cutting radius squared
-    int ball = 0;                   // 0: flat, the surface is flat everywhere; 1: the ball's arc
-    double corner_z = 0.0;          // mm, the ball's centre
-    double r_sq = 0.0;              // mm², the ball's radius squared
-    float flat = 0.0f;              // mm, the surface on the axis (all of it for the flat form)
-    const float* bounds = nullptr;  // the ball's surface at rho² = k x c² / bound_steps
-    int bound_steps = CHORD_BOUND_STEPS;
-    double bound_step_inverse = 0.0;  // 1/mm², bound_steps / c²
+    double c_sq = 0.0;      // mm², the cutting radius squared
+    int ball = 0;           // 0: flat, the surface is flat everywhere; 1: the ball's arc
+    double corner_z = 0.0;  // mm, the ball's centre
+    double r_sq = 0.0;      // mm², the ball's radius squared
+    float flat = 0.0f;      // mm, the surface on the axis (all of it for the flat form)
 };
 
-// The steps of the bound table for a cutting radius of radius_nodes grid pitches: a table
-// costs a subtraction and a rounding a step for every band of every stamp, so a small
-// footprint, whose chords are short, gets a coarser one (twice its radius in nodes, from 8
-// to CHORD_BOUND_STEPS).
-int chord_bound_steps(double radius_nodes);
-
-// Tables the ball's surface in bounds (steps + 1 values, steps at most CHORD_BOUND_STEPS)
-// for the passes' lower bounds and points q at it; the table holds as long as the tool and
-// its height do.
-void fill_chord_bounds(ChordRow& q, float* bounds, int steps);
+// The column of a row of nx nodes whose du², as chord_rho_sq computes it, is least: the
+// column nearest the axis, or a neighbour where rounding makes the neighbour's less. No
+// other node of the row then has a smaller rho², and rho² rises from it both ways.
+int chord_axis_column(const ChordRow& q, int nx);
 
 // rho² of the node in column of the half row, as the row scan computes it.
 inline double chord_rho_sq(const ChordRow& q, int column) {
@@ -69,7 +57,8 @@ inline double chord_rho_sq(const ChordRow& q, int column) {
 // then hold the node's surface (mm) and rho² (mm²). Both arrays hold CHORD_STRETCH values;
 // entries of unset bits are unspecified. The passes skip nodes by lower bounds of the
 // surface, so they hold only where the surface never falls outward nor lies below the
-// axis's (the row scan's monotone cutting part).
+// axis's (the row scan's monotone cutting part). In a row cut whole, axis_column is the
+// row's chord_axis_column.
 using ChordLanePass = std::uint64_t (*)(const ChordRow& q, const float* row_heights, int first,
                                         int n, float* surface, double* rho_sq, int* base);
 

@@ -365,15 +365,12 @@ void cut_chord_rows(BandResult& band, RowTally& tally, const StampParams& p, con
     q.corner_z = p.corner_z;
     q.r_sq = p.corner_radius_sq;
     q.flat = p.flat_surface;
-    float bounds[CHORD_BOUND_STEPS + 1];
-    if (q.ball) fill_chord_bounds(q, bounds, chord_bound_steps(std::sqrt(q.c_sq) / g.pitch));
     // In a batch run without node checks a cut writes only the node's attribute byte, line
     // tag and height (see cut_node).
     const bool batch_cut = p.batch && !p.node_checks;
     const CutWrite w = cut_write(p);
     // For rows cut whole: the grid's column nearest the axis.
-    const int axis_column = static_cast<int>(
-        std::clamp(std::floor(q.u / g.pitch + 0.5), 0.0, static_cast<double>(g.nx - 1)));
+    const int axis_column = chord_axis_column(q, g.nx);
     cut_rows(p, g, first_row, last_row,
              [&](int j, double dv, double row_weight, double& volume, double& moment) {
                  q.dv_sq = dv * dv;

@@ -372,6 +372,9 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
         {"ball whose arc reaches beyond its cutting radius", 1, 0.05, 0, 0.013, 23.2, 10.24, 9.0,
          1.21, 20.0f},
         {"ball D6 through the axis", 1, 0.05, 0, 0.0, 23.0, 9.0, 9.0, 0.0, 20.0f},
+        {"ball D6 midway between two columns", 1, 0.05, 0, 0.025, 23.0, 9.0, 9.0, 0.0, 20.0f},
+        {"ball far out and deep, midway between two columns", 1, 0.02, 60000, 0.01, -950.0, 0.25,
+         0.25, 0.0, -950.5f},
         {"ball far out and high", 1, 0.25, 8000, 0.07, 480.0, 4.0, 4.0, 0.5, 478.0f},
         {"ball far out and deep", 1, 0.02, 60000, 0.003, -950.0, 0.25, 0.25, 0.01, -950.5f},
         {"ball D50 coarse", 1, 0.5, 300, 0.11, 125.0, 625.0, 625.0, 37.0, 100.0f},
@@ -385,90 +388,119 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
     const int nx = 2 * CHORD_STRETCH + 9;
     std::mt19937 random(5);
     std::uniform_int_distribution<int> pick(0, 7);
-    // The coarsest, a middling and the finest bound table.
-    const int bound_steps[] = {8, 24, CHORD_BOUND_STEPS};
-    // Steps outermost, so that tables of one step count follow each other for tools of the
-    // same cutting radius.
     for (const ChordLanePassEntry& entry : lane_passes()) {
-        for (const int steps : bound_steps) {
-            for (const ChordCase& c : cases) {
-                for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
-                    // 0: a right half row, 1: a left one, 2 to 4: a row cut whole, the
-                    // stretch holding the axis, wholly below it or wholly above it.
-                    for (int layout = 0; layout <= 4; ++layout) {
-                        const int axis_above = layout == 1 ? 1 : 0;
-                        const bool whole = layout >= 2;
-                        StampParams p;
-                        p.profile_form = c.ball ? PROFILE_FORM_BALL : PROFILE_FORM_FLAT;
-                        p.flat_surface = c.flat;
-                        p.corner_radius_sq = c.r_sq;
-                        p.corner_z = c.corner_z;
-                        const int offset = static_cast<int>(c.column_offset);
-                        const int axis = offset + (whole ? nx / 2 : axis_above ? nx - 1 : 0);
-                        ChordRow q;
-                        q.u = axis * c.pitch + (axis_above ? c.axis_offset : -c.axis_offset);
-                        if (whole) q.axis_column = axis;
-                        q.pitch = c.pitch;
-                        q.dv_sq = c.dv_sq;
-                        q.distance_rule = rule;
-                        q.axis_above = axis_above;
-                        q.c_sq = c.c_sq;
-                        q.ball = c.ball;
-                        q.corner_z = c.corner_z;
-                        q.r_sq = c.r_sq;
-                        q.flat = c.flat;
-                        float bounds[CHORD_BOUND_STEPS + 1];
-                        if (c.ball) fill_chord_bounds(q, bounds, steps);
-                        std::vector<float> row(static_cast<std::size_t>(offset + nx));
-                        for (int n = 1; n <= CHORD_STRETCH; ++n) {
-                            const int first = layout == 2   ? axis - n / 2
-                                              : layout == 3 ? axis - 3 - n
-                                              : layout == 4 ? axis + 3
-                                                            : offset + (axis_above ? nx - n : 0);
-                            for (int i = offset; i < offset + nx; ++i) {
-                                const float s = cutting_surface(p, chord_rho_sq(q, i));
-                                const float up = std::nextafter(s, HUGE_VALF);
-                                const float down = std::nextafter(s, -HUGE_VALF);
-                                const float heights[] = {up,
-                                                         s,
-                                                         down,
-                                                         std::nextafter(up, HUGE_VALF),
-                                                         std::nextafter(down, -HUGE_VALF),
-                                                         s + 0.5f,
-                                                         s - 0.5f,
-                                                         static_cast<float>(c.corner_z + 10.0)};
-                                row[static_cast<std::size_t>(i)] = heights[pick(random)];
-                            }
-                            float surface[CHORD_STRETCH];
-                            double rho_sq[CHORD_STRETCH];
-                            int base = 0;
-                            const std::uint64_t cuts =
-                                entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
-                            ASSERT_LE(base, first);
-                            ASSERT_GE(base, first - 7);
-                            // No bit for a node outside the stretch.
-                            const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
-                                                          << (first - base);
-                            ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
-                            for (int i = first; i < first + n; ++i) {
-                                const int k = i - base;
-                                const double r = chord_rho_sq(q, i);
-                                const float s = cutting_surface(p, r);
-                                const bool cut =
-                                    r <= q.c_sq && s < row[static_cast<std::size_t>(i)];
-                                ASSERT_EQ((cuts >> k & 1) != 0, cut)
-                                    << entry.name << " " << c.name << " steps " << steps << " rule "
-                                    << rule << " layout " << layout << " n " << n << " k " << k;
-                                if (!cut) continue;
-                                ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
-                                ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
-                            }
+        for (const ChordCase& c : cases) {
+            for (int rule = DISTANCE_FULL; rule <= DISTANCE_DU_ONLY; ++rule) {
+                // 0: a right half row, 1: a left one, 2 to 4: a row cut whole, the
+                // stretch holding the axis, wholly below it or wholly above it.
+                for (int layout = 0; layout <= 4; ++layout) {
+                    const int axis_above = layout == 1 ? 1 : 0;
+                    const bool whole = layout >= 2;
+                    StampParams p;
+                    p.profile_form = c.ball ? PROFILE_FORM_BALL : PROFILE_FORM_FLAT;
+                    p.flat_surface = c.flat;
+                    p.corner_radius_sq = c.r_sq;
+                    p.corner_z = c.corner_z;
+                    const int offset = static_cast<int>(c.column_offset);
+                    const int axis = offset + (whole ? nx / 2 : axis_above ? nx - 1 : 0);
+                    ChordRow q;
+                    q.u = axis * c.pitch + (axis_above ? c.axis_offset : -c.axis_offset);
+                    q.pitch = c.pitch;
+                    if (whole) q.axis_column = chord_axis_column(q, offset + nx);
+                    q.dv_sq = c.dv_sq;
+                    q.distance_rule = rule;
+                    q.axis_above = axis_above;
+                    q.c_sq = c.c_sq;
+                    q.ball = c.ball;
+                    q.corner_z = c.corner_z;
+                    q.r_sq = c.r_sq;
+                    q.flat = c.flat;
+                    std::vector<float> row(static_cast<std::size_t>(offset + nx));
+                    for (int n = 1; n <= CHORD_STRETCH; ++n) {
+                        const int first = layout == 2   ? axis - n / 2
+                                          : layout == 3 ? axis - 3 - n
+                                          : layout == 4 ? axis + 3
+                                                        : offset + (axis_above ? nx - n : 0);
+                        for (int i = offset; i < offset + nx; ++i) {
+                            const float s = cutting_surface(p, chord_rho_sq(q, i));
+                            const float up = std::nextafter(s, HUGE_VALF);
+                            const float down = std::nextafter(s, -HUGE_VALF);
+                            const float heights[] = {up,
+                                                     s,
+                                                     down,
+                                                     std::nextafter(up, HUGE_VALF),
+                                                     std::nextafter(down, -HUGE_VALF),
+                                                     s + 0.5f,
+                                                     s - 0.5f,
+                                                     static_cast<float>(c.corner_z + 10.0)};
+                            row[static_cast<std::size_t>(i)] = heights[pick(random)];
+                        }
+                        float surface[CHORD_STRETCH];
+                        double rho_sq[CHORD_STRETCH];
+                        int base = 0;
+                        const std::uint64_t cuts =
+                            entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
+                        ASSERT_LE(base, first);
+                        ASSERT_GE(base, first - 7);
+                        // No bit for a node outside the stretch.
+                        const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
+                                                      << (first - base);
+                        ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
+                        for (int i = first; i < first + n; ++i) {
+                            const int k = i - base;
+                            const double r = chord_rho_sq(q, i);
+                            const float s = cutting_surface(p, r);
+                            const bool cut = r <= q.c_sq && s < row[static_cast<std::size_t>(i)];
+                            ASSERT_EQ((cuts >> k & 1) != 0, cut)
+                                << entry.name << " " << c.name << " rule " << rule << " layout "
+                                << layout << " n " << n << " k " << k;
+                            if (!cut) continue;
+                            ASSERT_EQ(surface[k], s) << entry.name << " n " << n << " k " << k;
+                            ASSERT_EQ(rho_sq[k], r) << entry.name << " n " << n << " k " << k;
                         }
                     }
                 }
             }
         }
     }
+}
+
+// The row's column of least du² against the columns around it: axes on a column, near one,
+// midway between two (where rounding can make either the less), and beyond either end of the
+// row, near the origin and far from it, where the roundings are largest.
+TEST(ChordLanePasses, TheAxisColumnHasTheLeastRhoSquaredOfTheRow) {
+    const int nx = 40;
+    int rounded_away = 0;  // axes whose nearest column as rounded has not the least
+    for (const double pitch : {0.02, 0.05, 0.1, 0.25}) {
+        for (const int offset : {0, 60000}) {
+            for (int axis = -2; axis <= nx + 1; ++axis) {
+                for (const double fraction : {-0.5, -0.25, 0.0, 0.01, 0.5}) {
+                    for (int ulps = -2; ulps <= 2; ++ulps) {
+                        ChordRow q;
+                        q.pitch = pitch;
+                        q.u = (offset + axis + fraction) * pitch;
+                        for (int k = 0; k < std::abs(ulps); ++k)
+                            q.u = std::nextafter(q.u, ulps > 0 ? HUGE_VAL : -HUGE_VAL);
+                        // The row's columns far from the axis (below offset) cannot hold the
+                        // least.
+                        const int row_end = offset + nx;
+                        const int column = chord_axis_column(q, row_end);
+                        double least = HUGE_VAL;
+                        for (int i = std::max(offset - 4, 0); i < row_end; ++i)
+                            least = std::min(least, chord_rho_sq(q, i));
+                        ASSERT_EQ(chord_rho_sq(q, column), least)
+                            << "pitch " << pitch << " axis " << offset + axis << " + " << fraction
+                            << " ulps " << ulps;
+                        const double nearest = std::floor(q.u / pitch + 0.5);
+                        if (nearest >= offset && nearest < row_end &&
+                            chord_rho_sq(q, static_cast<int>(nearest)) > least)
+                            ++rounded_away;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(rounded_away, 0) << "no axis here tells the least from the nearest as rounded";
 }
 
 // For a float h and a double x, h > x exactly when h > level_below(x): x on a float, just
