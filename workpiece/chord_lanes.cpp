@@ -104,6 +104,20 @@ inline std::uint64_t block_pass(const ChordRow& q, const float* row_heights, int
     return cuts;
 }
 
+// A whole pass: one stretch of blocks, or two in a row cut whole (whose blocks start at its
+// first column, so the second stretch's bits follow the first's), in one call.
+template <class Lanes>
+inline void lane_pass(const ChordRow& q, const float* row_heights, int first, int n, float* surface,
+                      double* rho_sq, int* base, std::uint64_t* cuts) {
+    cuts[0] =
+        block_pass<Lanes>(q, row_heights, first, std::min(n, CHORD_STRETCH), surface, rho_sq, base);
+    cuts[1] = 0;
+    if (n <= CHORD_STRETCH) return;
+    int second = 0;
+    cuts[1] = block_pass<Lanes>(q, row_heights, first + CHORD_STRETCH, n - CHORD_STRETCH,
+                                surface + CHORD_STRETCH, rho_sq + CHORD_STRETCH, &second);
+}
+
 // The lane functions of SSE2: two doubles or four floats per operation.
 struct Sse2Lanes {
     // rho² of two nodes at columns col0 and col0 + step.
@@ -188,10 +202,10 @@ struct Sse2Lanes {
     }
 };
 
-__attribute__((flatten)) std::uint64_t chord_pass_sse2(const ChordRow& q, const float* row_heights,
-                                                       int first, int n, float* surface,
-                                                       double* rho_sq, int* base) {
-    return block_pass<Sse2Lanes>(q, row_heights, first, n, surface, rho_sq, base);
+__attribute__((flatten)) void chord_pass_sse2(const ChordRow& q, const float* row_heights,
+                                              int first, int n, float* surface, double* rho_sq,
+                                              int* base, std::uint64_t* cuts) {
+    lane_pass<Sse2Lanes>(q, row_heights, first, n, surface, rho_sq, base, cuts);
 }
 
 #endif
@@ -282,11 +296,11 @@ struct Avx2Lanes {
     }
 };
 
-KIRNEX_AVX2 __attribute__((flatten)) std::uint64_t chord_pass_avx2(const ChordRow& q,
-                                                                   const float* row_heights,
-                                                                   int first, int n, float* surface,
-                                                                   double* rho_sq, int* base) {
-    return block_pass<Avx2Lanes>(q, row_heights, first, n, surface, rho_sq, base);
+KIRNEX_AVX2 __attribute__((flatten)) void chord_pass_avx2(const ChordRow& q,
+                                                          const float* row_heights, int first,
+                                                          int n, float* surface, double* rho_sq,
+                                                          int* base, std::uint64_t* cuts) {
+    lane_pass<Avx2Lanes>(q, row_heights, first, n, surface, rho_sq, base, cuts);
 }
 
 #endif
@@ -298,10 +312,10 @@ ChordLanePass widest_chord_lane_pass() {
 
 }  // namespace
 
-std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int first, int n,
-                                float* surface, double* rho_sq, int* base) {
+void chord_pass_scalar(const ChordRow& q, const float* row_heights, int first, int n,
+                       float* surface, double* rho_sq, int* base, std::uint64_t* cuts) {
     *base = first;
-    std::uint64_t cuts = 0;
+    cuts[0] = cuts[1] = 0;
     for (int k = 0; k < n; ++k) {
         const float h = row_heights[first + k];
         if (!(h > q.flat)) continue;  // no surface of the chord lies below the axis's
@@ -311,9 +325,8 @@ std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int
         if (!(s < h)) continue;
         surface[k] = s;
         rho_sq[k] = r;
-        cuts |= std::uint64_t{1} << k;
+        cuts[k / 64] |= std::uint64_t{1} << (k % 64);
     }
-    return cuts;
 }
 
 int chord_axis_column(const ChordRow& q, int nx) {

@@ -16,8 +16,9 @@ constexpr int DISTANCE_FULL = 0;     // rho² = du² + dv²
 constexpr int DISTANCE_DV_ONLY = 1;  // swept along u: rho² = dv²
 constexpr int DISTANCE_DU_ONLY = 2;  // swept along v: rho² = du²
 
-// Nodes one pass looks at, at most.
+// Nodes one pass looks at, at most: of a half row, and of a row cut whole.
 constexpr int CHORD_STRETCH = 64;
+constexpr int CHORD_ROW_STRETCH = 2 * CHORD_STRETCH;
 
 // What the lanes of one half row read.
 struct ChordRow {
@@ -50,21 +51,22 @@ inline double chord_rho_sq(const ChordRow& q, int column) {
     return du * du + q.dv_sq;
 }
 
-// The cut nodes among columns first .. first + n - 1 (n from 1 to CHORD_STRETCH) of the
-// row whose heights start at row_heights, as bits from column *base on (*base at most 7
-// below first; every bit lies within the stretch): bit k is set when column *base + k lies
-// within the cutting radius and its surface below its height; surface[k] and rho_sq[k]
-// then hold the node's surface (mm) and rho² (mm²). Both arrays hold CHORD_STRETCH values;
-// entries of unset bits are unspecified. The passes skip nodes by lower bounds of the
-// surface, so they hold only where the surface never falls outward nor lies below the
-// axis's (the row scan's monotone cutting part). In a row cut whole, axis_column is the
-// row's chord_axis_column.
-using ChordLanePass = std::uint64_t (*)(const ChordRow& q, const float* row_heights, int first,
-                                        int n, float* surface, double* rho_sq, int* base);
+// The cut nodes among columns first .. first + n - 1 (n from 1 to CHORD_STRETCH, in a row
+// cut whole to CHORD_ROW_STRETCH) of the row whose heights start at row_heights, as bits
+// from column *base on (*base at most 7 below first, first itself in a row cut whole; every
+// bit lies within the stretch): bit k of cuts[k / 64] is set when column *base + k lies
+// within the cutting radius and its surface below its height; surface[k] and rho_sq[k] then
+// hold the node's surface (mm) and rho² (mm²). cuts holds two words, the second 0 for n up
+// to CHORD_STRETCH; the arrays hold CHORD_ROW_STRETCH values, entries of unset bits
+// unspecified. The passes skip nodes by lower bounds of the surface, so they hold only
+// where the surface never falls outward nor lies below the axis's (the row scan's monotone
+// cutting part). In a row cut whole, axis_column is the row's chord_axis_column.
+using ChordLanePass = void (*)(const ChordRow& q, const float* row_heights, int first, int n,
+                               float* surface, double* rho_sq, int* base, std::uint64_t* cuts);
 
 // One node at a time; the only pass of the KIRNEX_SCALAR_STAMP build.
-std::uint64_t chord_pass_scalar(const ChordRow& q, const float* row_heights, int first, int n,
-                                float* surface, double* rho_sq, int* base);
+void chord_pass_scalar(const ChordRow& q, const float* row_heights, int first, int n,
+                       float* surface, double* rho_sq, int* base, std::uint64_t* cuts);
 
 // A pass by name, for the tests that hold every pass against the node-by-node scan.
 struct ChordLanePassEntry {

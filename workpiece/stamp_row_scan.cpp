@@ -219,14 +219,15 @@ void cut_chord(BandResult& band, RowTally& tally, const StampParams& p, const Cu
     const int row_start = row * g.nx;
     const float* row_heights = g.heights + row_start;
     const ChordLanePass pass = chord_lane_pass;
-    float surface[CHORD_STRETCH];
-    double rho_sq[CHORD_STRETCH];
+    float surface[CHORD_ROW_STRETCH];
+    double rho_sq[CHORD_ROW_STRETCH];
     for (int i = start; DIRECTION < 0 ? i >= end : i <= end; i += CHORD_STRETCH * DIRECTION) {
         const int first = DIRECTION < 0 ? std::max(end, i - (CHORD_STRETCH - 1)) : i;
         const int last = DIRECTION < 0 ? i : std::min(end, i + (CHORD_STRETCH - 1));
         int base = first;
-        const std::uint64_t cuts =
-            pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base);
+        std::uint64_t words[2];
+        pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base, words);
+        const std::uint64_t cuts = words[0];
         if (batch_cut) {
             cut_in_batch<DIRECTION>(tally, w, g, q, row_start, base, last, cuts, dv, surface);
         } else {
@@ -244,24 +245,26 @@ void cut_chord(BandResult& band, RowTally& tally, const StampParams& p, const Cu
 }
 
 // A whole row of the footprint in a batch run without node checks, where both halves of
-// the row have one distance rule: its stretches from the first column up, the tool axis
-// perhaps inside one. The batch cut of a node depends on no other node, and the cut kind
-// only on the set of directions cut, so the order of the cuts changes nothing. A stretch
-// whose node nearest the axis lies beyond the cutting radius holds no cut.
+// the row have one distance rule: its stretches of up to CHORD_ROW_STRETCH nodes from the
+// first column up, the tool axis perhaps inside one. The batch cut of a node depends on no other
+// node, and the cut kind only on the set of directions cut, so the order of the cuts changes
+// nothing. A stretch whose node nearest the axis lies beyond the cutting radius holds no cut.
 void cut_row_in_batch(RowTally& tally, const StampParams& p, const CutGrid& g, const ChordRow& q,
                       const CutWrite& w, int row, double dv) {
     const int row_start = row * g.nx;
     const float* row_heights = g.heights + row_start;
     const ChordLanePass pass = chord_lane_pass;
-    float surface[CHORD_STRETCH];
-    double rho_sq[CHORD_STRETCH];
-    for (int first = p.first_column; first <= p.last_column; first += CHORD_STRETCH) {
-        const int last = std::min(p.last_column, first + CHORD_STRETCH - 1);
+    float surface[CHORD_ROW_STRETCH];
+    double rho_sq[CHORD_ROW_STRETCH];
+    for (int first = p.first_column; first <= p.last_column; first += CHORD_ROW_STRETCH) {
+        const int last = std::min(p.last_column, first + CHORD_ROW_STRETCH - 1);
         if (!(chord_rho_sq(q, std::clamp(q.axis_column, first, last)) <= q.c_sq)) continue;
         int base = first;
-        const std::uint64_t cuts =
-            pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base);
-        cut_in_batch<+1>(tally, w, g, q, row_start, base, last, cuts, dv, surface);
+        std::uint64_t cuts[2];
+        pass(q, row_heights, first, last - first + 1, surface, rho_sq, &base, cuts);
+        cut_in_batch<+1>(tally, w, g, q, row_start, base, last, cuts[0], dv, surface);
+        cut_in_batch<+1>(tally, w, g, q, row_start, base + CHORD_STRETCH, last, cuts[1], dv,
+                         surface + CHORD_STRETCH);
     }
 }
 

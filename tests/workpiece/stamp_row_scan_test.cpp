@@ -359,8 +359,8 @@ struct ChordCase {
 // Every lane pass against the definition of a cut node, worked node by node with the
 // stamp's own surface: a node of the stretch is cut when its rho² is within the cutting
 // radius and its surface lies below its height. Stretches of every length from one node to
-// a full one, toward and away from the axis, and of rows cut whole holding the axis or
-// beside it, by each distance rule, for the flat and the ball form, with heights one and two float
+// a full one, toward and away from the axis, and of rows cut whole (up to two stretches
+// long) holding the axis or beside it, by each distance rule, for the flat and the ball form, with heights one and two float
 // steps above, on and below the surface, at the row's ends; tools and rows far from the origin,
 // high and deep, fine and coarse, surfaces near zero, whose float steps are smallest against the
 // estimate's roundings, a ball cutting beyond its arc, a tip below the arc, and rows through the
@@ -385,7 +385,7 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
         {"ball with its tip below the arc", 1, 0.05, 0, 0.0, 23.0, 9.0, 9.0, 0.0, 19.8f},
         {"flat far out and deep", 0, 0.1, 20000, 0.02, -700.0, 1.0, 16.0, 3.0, -700.0f},
     };
-    const int nx = 2 * CHORD_STRETCH + 9;
+    const int nx = 2 * CHORD_ROW_STRETCH + 9;
     std::mt19937 random(5);
     std::uniform_int_distribution<int> pick(0, 7);
     for (const ChordLanePassEntry& entry : lane_passes()) {
@@ -416,7 +416,7 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
                     q.r_sq = c.r_sq;
                     q.flat = c.flat;
                     std::vector<float> row(static_cast<std::size_t>(offset + nx));
-                    for (int n = 1; n <= CHORD_STRETCH; ++n) {
+                    for (int n = 1; n <= (whole ? CHORD_ROW_STRETCH : CHORD_STRETCH); ++n) {
                         const int first = layout == 2   ? axis - n / 2
                                           : layout == 3 ? axis - 3 - n
                                           : layout == 4 ? axis + 3
@@ -435,23 +435,28 @@ TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
                                                      static_cast<float>(c.corner_z + 10.0)};
                             row[static_cast<std::size_t>(i)] = heights[pick(random)];
                         }
-                        float surface[CHORD_STRETCH];
-                        double rho_sq[CHORD_STRETCH];
+                        float surface[CHORD_ROW_STRETCH];
+                        double rho_sq[CHORD_ROW_STRETCH];
                         int base = 0;
-                        const std::uint64_t cuts =
-                            entry.pass(q, row.data(), first, n, surface, rho_sq, &base);
+                        std::uint64_t words[2];
+                        entry.pass(q, row.data(), first, n, surface, rho_sq, &base, words);
                         ASSERT_LE(base, first);
-                        ASSERT_GE(base, first - 7);
+                        ASSERT_GE(base, whole ? first : first - 7);
+                        const auto cut_bit = [&words](int k) {
+                            return words[k / 64] >> (k % 64) & 1;
+                        };
                         // No bit for a node outside the stretch.
-                        const std::uint64_t stretch = (~std::uint64_t{0} >> (64 - n))
-                                                      << (first - base);
-                        ASSERT_EQ(cuts & ~stretch, 0u) << entry.name << " n " << n;
+                        for (int k = 0; k < CHORD_ROW_STRETCH; ++k) {
+                            const bool inside = k >= first - base && k < first - base + n;
+                            ASSERT_TRUE(inside || !cut_bit(k))
+                                << entry.name << " n " << n << " k " << k;
+                        }
                         for (int i = first; i < first + n; ++i) {
                             const int k = i - base;
                             const double r = chord_rho_sq(q, i);
                             const float s = cutting_surface(p, r);
                             const bool cut = r <= q.c_sq && s < row[static_cast<std::size_t>(i)];
-                            ASSERT_EQ((cuts >> k & 1) != 0, cut)
+                            ASSERT_EQ(cut_bit(k) != 0, cut)
                                 << entry.name << " " << c.name << " rule " << rule << " layout "
                                 << layout << " n " << n << " k " << k;
                             if (!cut) continue;
