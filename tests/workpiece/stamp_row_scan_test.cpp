@@ -360,10 +360,11 @@ struct ChordCase {
 // stamp's own surface: a node of the stretch is cut when its rho² is within the cutting
 // radius and its surface lies below its height. Stretches of every length from one node to
 // a full one, toward and away from the axis, and of rows cut whole (up to two stretches
-// long) holding the axis or beside it, by each distance rule, for the flat and the ball form, with heights one and two float
-// steps above, on and below the surface, at the row's ends; tools and rows far from the origin,
-// high and deep, fine and coarse, surfaces near zero, whose float steps are smallest against the
-// estimate's roundings, a ball cutting beyond its arc, a tip below the arc, and rows through the
+// long) holding the axis or beside it, by each distance rule, for the flat and the ball
+// form, with heights one and two float steps above, on and below the surface, at the row's
+// ends; tools and rows far from the origin, high and deep, fine and coarse, surfaces near
+// zero, whose float steps are smallest against the roundings of rho², axes midway between
+// two columns, a ball cutting beyond its arc, a tip below the arc, and rows through the
 // axis.
 TEST(ChordLanePasses, EveryPassMarksTheNodesWhoseSurfaceLiesBelowTheirHeight) {
     const ChordCase cases[] = {
